@@ -1,0 +1,101 @@
+#include "stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::size_t kReadBlock = 1 << 16;
+}
+
+InStream::InStream(std::FILE* file) : file_(file), block_(kReadBlock) {}
+
+InStream::InStream(std::string_view text) : window_(text), at_end_(true) {}
+
+bool InStream::refill() {
+  if (at_end_ || file_ == nullptr) return false;
+  std::size_t got = std::fread(block_.data(), 1, block_.size(), file_);
+  if (got == 0) {
+    at_end_ = true;
+    failed_ = std::ferror(file_) != 0;
+    return false;
+  }
+  window_ = std::string_view(block_.data(), got);
+  return true;
+}
+
+std::size_t InStream::read_line(char* out, std::size_t max) {
+  std::size_t count = 0;
+  while (count < max) {
+    if (window_.empty() && !refill()) break;
+    std::size_t want = std::min(max - count, window_.size());
+    const void* lf = std::memchr(window_.data(), '\n', want);
+    std::size_t take = lf ? static_cast<const char*>(lf) - window_.data() + 1 : want;
+    std::memcpy(out + count, window_.data(), take);
+    count += take;
+    window_.remove_prefix(take);
+    if (lf) break;
+  }
+  return count;
+}
+
+bool InStream::read_line(std::string& out, std::size_t max) {
+  out.clear();
+  bool any = false;
+  while (out.size() < max) {
+    if (window_.empty() && !refill()) break;
+    any = true;
+    std::size_t want = std::min(max - out.size(), window_.size());
+    const void* lf = std::memchr(window_.data(), '\n', want);
+    std::size_t take = lf ? static_cast<const char*>(lf) - window_.data() + 1 : want;
+    out.append(window_.data(), take);
+    window_.remove_prefix(take);
+    if (lf) break;
+  }
+  return any;
+}
+
+std::size_t InStream::read_block(char* out, std::size_t max) {
+  if (window_.empty() && !refill()) return 0;
+  std::size_t take = std::min(max, window_.size());
+  std::memcpy(out, window_.data(), take);
+  window_.remove_prefix(take);
+  return take;
+}
+
+OutStream::OutStream(std::FILE* file) : file_(file), block_(kBlock) {}
+
+OutStream::OutStream(std::string* sink) : sink_(sink), block_(kBlock) {}
+
+OutStream::~OutStream() { drain(); }
+
+void OutStream::drain() {
+  if (used_ == 0) return;
+  if (sink_ != nullptr) {
+    sink_->append(block_.data(), used_);
+  } else if (!failed_ && std::fwrite(block_.data(), 1, used_, file_) != used_) {
+    failed_ = true;  // nothing more goes to a file that refused a write
+  }
+  used_ = 0;
+}
+
+bool OutStream::flush() {
+  drain();
+  if (file_ != nullptr && !failed_ && std::fflush(file_) != 0) failed_ = true;
+  return !failed_;
+}
+
+void OutStream::write_slow(std::string_view text) {
+  while (!text.empty()) {
+    if (used_ == kBlock) drain();
+    std::size_t take = std::min(kBlock - used_, text.size());
+    text.copy(block_.data() + used_, take);
+    used_ += take;
+    text.remove_prefix(take);
+  }
+}
+
+void OutStream::write_number(long n) {
+  char digits[24];
+  int len = std::snprintf(digits, sizeof digits, "%ld", n);
+  write(std::string_view(digits, static_cast<std::size_t>(len)));
+}

@@ -1,0 +1,89 @@
+// Buffered byte streams for both programs.
+//
+// InStream reads a file (or, for tests and fuzzing, a block of memory) in
+// large blocks and hands out lines; OutStream gathers text and writes it in
+// large blocks. Both carry lengths, so any byte, NUL included, passes through
+// unchanged. Neither throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class InStream {
+ public:
+  // Reads from an open file, which the caller keeps and closes.
+  explicit InStream(std::FILE* file);
+  // Reads the bytes of `text`, which must outlive the stream.
+  explicit InStream(std::string_view text);
+
+  InStream(const InStream&) = delete;
+  InStream& operator=(const InStream&) = delete;
+
+  // Reads up to and including the next line feed, at most `max` bytes, into
+  // `out` (which is replaced). Returns false when the input is at its end and
+  // nothing could be read.
+  bool read_line(std::string& out, std::size_t max);
+  // Like read_line, but into a fixed buffer; returns the count read, 0 at end.
+  std::size_t read_line(char* out, std::size_t max);
+  // Reads up to `max` bytes of whatever comes next; 0 at the end.
+  std::size_t read_block(char* out, std::size_t max);
+
+  // True once a read from the file has failed (not merely reached its end).
+  bool failed() const { return failed_; }
+
+ private:
+  bool refill();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> block_;
+  std::string_view window_;  // bytes read but not yet handed out
+  bool at_end_ = false;
+  bool failed_ = false;
+};
+
+class OutStream {
+ public:
+  // Writes to an open file, which the caller keeps and closes.
+  explicit OutStream(std::FILE* file);
+  // Appends to `sink`, which must outlive the stream.
+  explicit OutStream(std::string* sink);
+  ~OutStream();
+
+  OutStream(const OutStream&) = delete;
+  OutStream& operator=(const OutStream&) = delete;
+
+  void write(std::string_view text) {
+    if (text.size() <= kBlock - used_) {
+      text.copy(block_.data() + used_, text.size());
+      used_ += text.size();
+    } else {
+      write_slow(text);
+    }
+  }
+  void put(char c) {
+    if (used_ == kBlock) drain();
+    block_[used_++] = c;
+  }
+  // Writes the decimal form of `n`.
+  void write_number(long n);
+
+  // Hands everything gathered so far to the file and flushes the file.
+  // Returns false once any write to the file has failed.
+  bool flush();
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  // Hands the gathered bytes to the file (or sink) without flushing it.
+  void drain();
+  void write_slow(std::string_view text);
+
+  std::FILE* file_ = nullptr;
+  std::string* sink_ = nullptr;
+  std::vector<char> block_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+};

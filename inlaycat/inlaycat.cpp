@@ -1,0 +1,2 @@
+// Placeholder until the prepender is written.
+int main() { return 0; }

@@ -1,0 +1,44 @@
+#!/bin/sh
+# The whole test suite from a fresh machine: installs what the tests need if
+# it is missing (as root, from the distribution's packages), then builds and
+# tests twice: with GCC, and with Clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -eu
+cd "$(dirname "$0")/.."
+
+missing=""
+need() { dpkg -s "$1" >/dev/null 2>&1 || missing="$missing $1"; }
+need cmake
+need g++
+need clang
+need libgtest-dev
+need ghostscript
+need fonts-urw-base35
+need groff
+need mandoc
+if [ -n "$missing" ]; then
+  echo "installing:$missing"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "tests/run.sh: run as root to install$missing" >&2
+    exit 1
+  fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+# Under this script every test that needs Ghostscript must run: a missing
+# interpreter is a failure, not a skip.
+export INLAYER_REQUIRE_GS=1
+
+build() {  # build DIR CXX [cmake options...]
+  dir=$1 cxx=$2
+  shift 2
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+build build/gcc g++
+build build/asan clang++ -DCMAKE_BUILD_TYPE=Debug -DINLAYER_SANITIZE=ON
+echo "tests/run.sh: all tests passed"
