@@ -75,3 +75,19 @@ std::string inlaycat_path() { return INLAYCAT_BIN; }
 std::string source_path(const std::string& relative) {
   return std::string(SOURCE_DIR) + "/" + relative;
 }
+
+std::string ghostscript_path() {
+  for (const char* p : {"/usr/bin/gs", "/usr/local/bin/gs"}) {
+    if (access(p, X_OK) == 0) return p;
+  }
+  return "";
+}
+
+RunResult run_ghostscript(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {ghostscript_path(), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q"};
+  bool device = false;
+  for (const std::string& a : args) device = device || a.rfind("-sDEVICE=", 0) == 0;
+  if (!device) argv.push_back("-sDEVICE=nullpage");
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv);
+}

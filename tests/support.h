@@ -41,3 +41,11 @@ bool file_exists(const std::string& path);
 std::string inlayer_path();
 std::string inlaycat_path();
 std::string source_path(const std::string& relative);
+
+// Ghostscript, which runs the PostScript in the tests: its path, or empty
+// when it is not installed.
+std::string ghostscript_path();
+
+// Runs Ghostscript with -dSAFER -dBATCH -dNOPAUSE -q, the null output device
+// unless `args` names another, then `args` (options and files, in order).
+RunResult run_ghostscript(const std::vector<std::string>& args);
