@@ -8,33 +8,12 @@
 
 #include "do_cmd.h"
 #include "files.h"
+#include "output.h"
 #include "find_cmd.h"
 #include "progname.h"
 #include "prologue.h"
 
 namespace {
-
-// An output stream and the file behind it, with the name that messages use.
-struct Output {
-  Output(std::FILE* f, bool named, std::string n) : file(f), owned(named), name(std::move(n)), stream(f) {}
-  std::FILE* file;
-  bool owned;  // a file named by the user, closed when done; standard output is only flushed
-  std::string name;
-  OutStream stream;
-};
-
-// Flushes the output and closes a named file. A write that failed, here or
-// earlier, is reported; returns false then.
-bool close_output(Output& out) {
-  bool ok = out.stream.flush();
-  if (out.owned) {
-    ok = std::fclose(out.file) == 0 && ok;
-  } else {
-    ok = std::ferror(out.file) == 0 && ok;
-  }
-  if (!ok) message({Prog, ": Error writing ", out.name});
-  return ok;
-}
 
 void do_usage(std::string_view pgm) { message({"Usage:\t", pgm, " [-i] [-t] [files]"}); }
 
@@ -121,7 +100,7 @@ int interactive(int cov_type, int optflag) {
     inlayer(fp, out.stream, cov_type, optflag);
     if (fp.failed()) message({Prog, ": Error reading ", in_name});
     std::fclose(in);
-    if (!close_output(out)) status = 1;
+    if (!close_output(out, Prog)) status = 1;
   }
 }
 
@@ -219,7 +198,7 @@ int inlayer_main(int argc, char** argv) {
         break;
       case 'i': {
         // Whatever was translated before goes out ahead of the first prompt.
-        if (!close_output(*out)) status = 1;
+        if (!close_output(*out, Prog)) status = 1;
         out.reset();
         return interactive(cov_type, optflag) | status;
       }
@@ -227,7 +206,7 @@ int inlayer_main(int argc, char** argv) {
         const char* name = arg[2] != '\0' ? arg + 2 : (i + 1 < argc ? argv[++i] : nullptr);
         // The previous output is finished first, so that naming the same
         // file again starts it afresh behind everything already written.
-        if (!close_output(*out)) status = 1;
+        if (!close_output(*out, Prog)) status = 1;
         out.reset();
         std::FILE* f = name != nullptr ? std::fopen(name, "w") : nullptr;
         if (f == nullptr) {
@@ -246,6 +225,6 @@ int inlayer_main(int argc, char** argv) {
         break;
     }
   }
-  if (!close_output(*out)) status = 1;
+  if (!close_output(*out, Prog)) status = 1;
   return status;
 }
