@@ -1,5 +1,6 @@
 #include "do_cmd.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,14 @@
 #include "inlayer.h"
 
 namespace {
+
+// The bytes that out_str treats specially: the four it escapes and the
+// backslash.
+constexpr std::array<bool, 256> kSpecialInString = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'(', ')', '{', '}', '\\'}) t[c] = true;
+  return t;
+}();
 
 std::size_t skip_white(std::string_view s, std::size_t pos) {
   while (pos < s.size() && is_white(s[pos])) ++pos;
@@ -70,11 +79,12 @@ void out_str(std::string_view p, OutStream& ofp) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
     char c = p[i];
-    if (c == '(' || c == ')' || c == '{' || c == '}') {
+    if (!kSpecialInString[static_cast<unsigned char>(c)]) continue;
+    if (c != '\\') {
       ofp.write(p.substr(start, i - start));
       ofp.put('\\');
       start = i;
-    } else if (c == '\\') {
+    } else {
       if (i + 1 == p.size()) {
         ofp.write(p.substr(start, i - start));
         ofp.put('\\');

@@ -109,9 +109,11 @@ int interactive(int cov_type, int optflag) {
 bool get_line(LineBuf& buf, InStream& fp) {
   std::size_t len = fp.read_line(buf.text, LineBuf::kSize - 1);
   if (len == 0) return false;
-  std::string_view text(buf.text, len);
-  std::size_t end = text.find_first_of("\r\n");
-  buf.len = end == std::string_view::npos ? len : end;
+  // A line feed can only be the last byte read; a carriage return anywhere
+  // ends the text too.
+  if (buf.text[len - 1] == '\n') --len;
+  const void* cr = std::memchr(buf.text, '\r', len);
+  buf.len = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - buf.text) : len;
   buf.text[buf.len] = '\0';
   return true;
 }
