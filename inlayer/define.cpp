@@ -7,6 +7,8 @@ constexpr std::uint16_t kAny = 0;
 constexpr std::uint16_t kAll = JUST_LEFT | JUST_RIGHT | JUST_FULL | JUST_CENTER;
 constexpr std::uint16_t kNoCenter = JUST_LEFT | JUST_RIGHT | JUST_FULL;
 
+// One row per command: word, type, accepted variations, handler.
+// clang-format off
 extern constexpr std::array<keytab, 23> KeyTab{{
     {"cover", 1, kAll, do_cover},
     {"wrapup", 0, kAny, do_wrapup},
@@ -32,6 +34,7 @@ extern constexpr std::array<keytab, 23> KeyTab{{
     {"begcode", 0, kAny, do_code},
     {"endcode", 0, kAny, do_code},
 }};
+// clang-format on
 
 extern constexpr std::array<keytab, 2> ErrTab{{
     {"Command not found", 0, 0, do_err},

@@ -146,7 +146,9 @@ void do_tab(InStream&, OutStream& ofp, LineBuf&, const keytab&) {
   data_call(ofp, center_as_full(cmd_just), "Tab\n");
 }
 
-void do_tapeno(InStream&, OutStream& ofp, LineBuf&, const keytab&) { data_call(ofp, 0, "TapeNo\n"); }
+void do_tapeno(InStream&, OutStream& ofp, LineBuf&, const keytab&) {
+  data_call(ofp, 0, "TapeNo\n");
+}
 
 void do_side(InStream&, OutStream& ofp, LineBuf&, const keytab&) {
   out_just(cmd_just, ofp);
@@ -154,9 +156,13 @@ void do_side(InStream&, OutStream& ofp, LineBuf&, const keytab&) {
   song_just = JUST_LEFT;
 }
 
-void do_date(InStream&, OutStream& ofp, LineBuf&, const keytab&) { data_call(ofp, 0, "PrintDate\n"); }
+void do_date(InStream&, OutStream& ofp, LineBuf&, const keytab&) {
+  data_call(ofp, 0, "PrintDate\n");
+}
 
-void do_noise(InStream&, OutStream& ofp, LineBuf&, const keytab&) { data_call(ofp, 0, "PrintNoise\n"); }
+void do_noise(InStream&, OutStream& ofp, LineBuf&, const keytab&) {
+  data_call(ofp, 0, "PrintNoise\n");
+}
 
 void do_newline(InStream&, OutStream& ofp, LineBuf&, const keytab& cmd) {
   ofp.write(cmd.key_word == "newline" ? "NewLine\n" : "OldLine\n");

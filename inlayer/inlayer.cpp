@@ -8,8 +8,8 @@
 
 #include "do_cmd.h"
 #include "files.h"
-#include "output.h"
 #include "find_cmd.h"
+#include "output.h"
 #include "progname.h"
 #include "prologue.h"
 
@@ -53,7 +53,8 @@ void copy_comment(OutStream& ofp, std::string_view line) {
 
 // The interactive prompt: asks for the name of a file until one opens.
 // Returns null on an empty answer or at the end of standard input.
-std::FILE* open_file(InStream& answers, std::string_view ftype, const char* fmode, std::string& name) {
+std::FILE* open_file(InStream& answers, std::string_view ftype, const char* fmode,
+                     std::string& name) {
   char answer[LineBuf::kSize];
   for (;;) {
     std::printf("Enter name of %.*s file, or press ENTER to quit: ", static_cast<int>(ftype.size()),
@@ -189,15 +190,9 @@ int inlayer_main(int argc, char** argv) {
       continue;
     }
     switch (arg[1]) {
-      case 'c':
-        cov_type = 'c';
-        break;
-      case 'd':
-        cov_type = 'd';
-        break;
-      case 'h':
-        do_help(Prog);
-        break;
+      case 'c': cov_type = 'c'; break;
+      case 'd': cov_type = 'd'; break;
+      case 'h': do_help(Prog); break;
       case 'i': {
         // Whatever was translated before goes out ahead of the first prompt.
         if (!close_output(*out, Prog)) status = 1;
@@ -218,9 +213,7 @@ int inlayer_main(int argc, char** argv) {
         out = std::make_unique<Output>(f, true, name);
         break;
       }
-      case 't':
-        optflag = MODE_TEST;
-        break;
+      case 't': optflag = MODE_TEST; break;
       default:
         message({Prog, ": Invalid option (", arg, ")"});
         do_usage(Prog);

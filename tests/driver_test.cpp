@@ -1,7 +1,6 @@
 // The built translator as a user runs it: options, files, interactive mode,
 // messages and exit statuses.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>
@@ -11,7 +10,8 @@
 namespace {
 
 const std::string kUsage = "Usage:\tinlayer [-i] [-t] [files]\n";
-const std::string kHelp = "This program creates postscript programs for cassette covers.\n" + kUsage;
+const std::string kHelp =
+    "This program creates postscript programs for cassette covers.\n" + kUsage;
 
 RunResult inlayer(std::vector<std::string> args, const std::string& input = "",
                   const std::string& dir = "") {
@@ -70,7 +70,8 @@ TEST(Driver, OptionsActOnTheFilesAfterThem) {
   std::string f = d.write("a.cov", "");
   RunResult r = inlayer({f, "-d", f, "-cxyz", f});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, document("CassCover", "") + document("DatCover", "") + document("CassCover", ""));
+  EXPECT_EQ(r.out,
+            document("CassCover", "") + document("DatCover", "") + document("CassCover", ""));
   r = inlayer({"-dat", f});
   EXPECT_EQ(r.out, document("DatCover", ""));
 }
@@ -104,7 +105,8 @@ TEST(Driver, UnopenableInputIsSkipped) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "inlayer: Can't open input file " + d.file("missing.cov") + "\n" +
                        "inlayer: Can't open input file " + d.path() + "\n");
-  EXPECT_EQ(r.out, document("CassCover", "(A)FullTitle\n") + document("CassCover", "(B)FullTitle\n"));
+  EXPECT_EQ(r.out,
+            document("CassCover", "(A)FullTitle\n") + document("CassCover", "(B)FullTitle\n"));
 }
 
 TEST(Driver, OutputFileGluedOrSeparate) {
@@ -176,8 +178,8 @@ TEST(Driver, ProgramNameFromPath) {
 TEST(Driver, LinesAndLineEnds) {
   ScratchDir d;
   std::string long_song = "\t" + std::string(599, 'x');
-  std::string f = d.write("a.cov", "full title CR\r junk\nleft side\r\n" + long_song + "\n" +
-                                       "\t" + std::string(510, 'y') + "\nfull title last");
+  std::string f = d.write("a.cov", "full title CR\r junk\nleft side\r\n" + long_song + "\n" + "\t" +
+                                       std::string(510, 'y') + "\nfull title last");
   RunResult r = inlayer({f});
   EXPECT_EQ(r.err, "Error: Command not found (" + std::string(89, 'x') + ")\n");
   EXPECT_EQ(r.out, document("CassCover", "(CR)FullTitle\nLeftSide\n(" + std::string(510, 'x') +
@@ -198,8 +200,8 @@ TEST(Interactive, TranslatesPairsUntilEmptyAnswer) {
   ScratchDir d;
   d.write("a.cov", "full title A\nwrapup\n");
   d.write("b.cov", "full title B\n");
-  RunResult r = inlayer({"-d", "-i", "ignored.cov"}, "missing.cov\na.cov\na.ps\nb.cov\r\nb.ps\n\n",
-                        d.path());
+  RunResult r =
+      inlayer({"-d", "-i", "ignored.cov"}, "missing.cov\na.cov\na.ps\nb.cov\r\nb.ps\n\n", d.path());
   EXPECT_EQ(r.status, 0);
   const std::string in = "Enter name of input file, or press ENTER to quit: ";
   const std::string out = "Enter name of output file, or press ENTER to quit: ";

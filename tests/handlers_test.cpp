@@ -105,7 +105,8 @@ const Case kCases[] = {
     {"right cover", "RightCover\n", ""},
     {"left cover", "WrapUp\n%%Page: 2 2\nLeftCover\n", ""},
     {"wrapup\nleft cover", "WrapUp\nWrapUp\n%%Page: 2 2\nLeftCover\n", ""},
-    {"left cover\nLEFT COVER", "WrapUp\n%%Page: 2 2\nLeftCover\nWrapUp\n%%Page: 3 3\nLeftCover\n", ""},
+    {"left cover\nLEFT COVER", "WrapUp\n%%Page: 2 2\nLeftCover\nWrapUp\n%%Page: 3 3\nLeftCover\n",
+     ""},
 
     // Strings: escapes, white space, empty text.
     {"full title Love (Live) {Demo}", "(Love \\(Live\\) \\{Demo\\})FullTitle\n", ""},
@@ -143,7 +144,8 @@ const Case kCases[] = {
 
     // User code blocks: copied with their case, ended by endcode in any
     // case, with or without a variation; an indented endcode does not end.
-    {"begcode\n/MySize 3 def\n\tindented\n\n% c\nleft title x\n  endcode\nEndCode\nfull title After",
+    {"begcode\n/MySize 3 def\n\tindented\n\n% c\nleft title x\n  endcode\nEndCode\nfull title "
+     "After",
      "%%%%%%%%%%%%%%%%%%%%%%\n%% BEGIN USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\n"
      "/MySize 3 def\n\tindented\n\n% c\nleft title x\n  endcode\n"
      "%%%%%%%%%%%%%%%%%%%%%%\n%% END USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\n(After)FullTitle\n",
@@ -168,7 +170,8 @@ const Case kCases[] = {
     {"NEWFONT /Helvetica", "",
      "inlayer: No font size given for newfont command (newfont /Helvetica)\n"},
     {"doublesong", "", "No song titles given for double song (doublesong)\n"},
-    {"doublesong Intro 3:45", "", "No second string given for double song (doublesong Intro 3:45)\n"},
+    {"doublesong Intro 3:45", "",
+     "No second string given for double song (doublesong Intro 3:45)\n"},
     {"DoubleLine Intro\t  ", "", "No second string given for double song (doubleline Intro)\n"},
     {"endcode", "", "EndCode without a BegCode!\n"},
     {"TITLE My Tape", "", "Error: Invalid variation (title My Tape)\n"},

@@ -22,7 +22,7 @@ struct Case {
   const char* line;
   const char* found;  // key_word of the entry returned
   int just;
-  const char* data;  // expected data part; null where it does not matter
+  const char* data;   // expected data part; null where it does not matter
   const char* after;  // the line after recognition
 };
 
@@ -99,9 +99,9 @@ TEST(Recognition, ErrorEntriesAreNotInTheTable) {
 }
 
 TEST(Recognition, CommandTableInOrder) {
-  const char* words[] = {"cover",   "wrapup",     "artist",     "title", "tapeno",  "tab",
-                         "side",    "date",       "noise",      "nr",    "newline", "oldline",
-                         "song",    "songs",      "newfont",    "set",   "print",   "line",
+  const char* words[] = {"cover",      "wrapup",     "artist",  "title",   "tapeno",  "tab",
+                         "side",       "date",       "noise",   "nr",      "newline", "oldline",
+                         "song",       "songs",      "newfont", "set",     "print",   "line",
                          "doublesong", "doubleline", "marg",    "begcode", "endcode"};
   ASSERT_EQ(KeyTab.size(), std::size(words));
   for (std::size_t i = 0; i < KeyTab.size(); ++i) EXPECT_EQ(KeyTab[i].key_word, words[i]) << i;
@@ -115,18 +115,21 @@ TEST(Recognition, VariationsAcceptedPerCommand) {
     bool left, right, full, center, none;
   };
   const Expect table[] = {
-      {"cover", true, true, true, true, false},   {"wrapup", true, true, true, true, true},
-      {"artist", true, true, true, true, false},  {"title", true, true, true, true, false},
-      {"tapeno", true, true, true, true, true},   {"tab", true, true, true, true, false},
-      {"side", true, true, true, false, false},   {"date", true, true, true, true, true},
-      {"song", true, true, true, true, false},    {"songs", true, true, true, true, false},
-      {"set", true, true, true, true, true},      {"print", true, true, true, true, false},
-      {"line", true, true, true, true, false},    {"marg", true, true, true, false, false},
+      {"cover", true, true, true, true, false},     {"wrapup", true, true, true, true, true},
+      {"artist", true, true, true, true, false},    {"title", true, true, true, true, false},
+      {"tapeno", true, true, true, true, true},     {"tab", true, true, true, true, false},
+      {"side", true, true, true, false, false},     {"date", true, true, true, true, true},
+      {"song", true, true, true, true, false},      {"songs", true, true, true, true, false},
+      {"set", true, true, true, true, true},        {"print", true, true, true, true, false},
+      {"line", true, true, true, true, false},      {"marg", true, true, true, false, false},
       {"doublesong", true, true, true, true, true}, {"begcode", true, true, true, true, true},
   };
   for (const Expect& e : table) {
-    const std::pair<const char*, bool> forms[] = {
-        {"left ", e.left}, {"right ", e.right}, {"full ", e.full}, {"center ", e.center}, {"", e.none}};
+    const std::pair<const char*, bool> forms[] = {{"left ", e.left},
+                                                  {"right ", e.right},
+                                                  {"full ", e.full},
+                                                  {"center ", e.center},
+                                                  {"", e.none}};
     for (const auto& [prefix, ok] : forms) {
       std::string line = std::string(prefix) + e.word + " x";
       SCOPED_TRACE(line);
