@@ -55,6 +55,17 @@ bool InStream::read_line(std::string& out, std::size_t max) {
 }
 
 std::size_t InStream::read_block(char* out, std::size_t max) {
+  // A caller that asks for a whole block or more gets it straight from the
+  // file, without a pass through the stream's own block.
+  if (window_.empty() && max >= block_.size() && file_ != nullptr) {
+    if (at_end_) return 0;
+    std::size_t got = std::fread(out, 1, max, file_);
+    if (got == 0) {
+      at_end_ = true;
+      failed_ = std::ferror(file_) != 0;
+    }
+    return got;
+  }
   if (window_.empty() && !refill()) return 0;
   std::size_t take = std::min(max, window_.size());
   std::memcpy(out, window_.data(), take);
@@ -85,6 +96,13 @@ bool OutStream::flush() {
 }
 
 void OutStream::write_slow(std::string_view text) {
+  // A whole block or more goes to the file directly, behind what was
+  // gathered before it.
+  if (text.size() >= kBlock && sink_ == nullptr) {
+    drain();
+    if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    return;
+  }
   while (!text.empty()) {
     if (used_ == kBlock) drain();
     std::size_t take = std::min(kBlock - used_, text.size());
