@@ -1,0 +1,46 @@
+#!/bin/sh
+# Installs the build into a scratch prefix, as the README tells users to, and
+# checks that the programs and the manual pages land where the shell and man
+# look for them.
+#   install_test.sh CMAKE BUILD-DIR SOURCE-DIR
+set -eu
+cmake=$1 build=$2 src=$3
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+for prog in inlayer inlaycat; do
+  if [ ! -x "$prefix/bin/$prog" ]; then
+    echo "not installed: bin/$prog"
+    status=1
+  fi
+done
+for page in man1/inlayer.1 man1/inlaycat.1 man5/inlayer.5; do
+  if ! cmp -s "$src/docs/${page#*/}" "$prefix/share/man/$page"; then
+    echo "not installed as in docs/: share/man/$page"
+    status=1
+  fi
+done
+
+# The installed translator works on its own.
+printf 'full title Installed\n' >"$prefix/t.cov"
+if ! "$prefix/bin/inlayer" "$prefix/t.cov" | grep -qx '(Installed)FullTitle'; then
+  echo "the installed inlayer did not translate a title"
+  status=1
+fi
+
+# man finds each page by name and section below the prefix.
+if command -v man >/dev/null 2>&1; then
+  for spec in "1 inlayer man1/inlayer.1" "1 inlaycat man1/inlaycat.1" "5 inlayer man5/inlayer.5"; do
+    set -- $spec
+    found=$(MANPATH="$prefix/share/man" man -w "$1" "$2" 2>&1 || true)
+    if [ "$found" != "$prefix/share/man/$3" ]; then
+      echo "man -w $1 $2 gave: $found"
+      status=1
+    fi
+  done
+fi
+[ $status -eq 0 ] && echo "install_test.sh: programs and manual pages installed"
+exit $status
