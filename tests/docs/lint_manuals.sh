@@ -56,5 +56,5 @@ for page in "$@"; do
     check "man --warnings -l" "$page" sh -c 'man --warnings -l "$1" 2>&1 >/dev/null' sh "$page"
   fi
 done
-[ $status -eq 0 ] && echo "lint_manuals.sh: $# pages clean"
+[ $status -eq 0 ] && echo "lint_manuals.sh: no messages for $*"
 exit $status
