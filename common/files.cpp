@@ -10,6 +10,23 @@ std::FILE* open_input(const char* name) {
   return std::fopen(name, "r");
 }
 
+void hold_standard_streams() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory("/dev/fd", ec)) return;
+  const struct {
+    const char* listed;
+    std::FILE* stream;
+  } standard[] = {{"/dev/fd/0", stdin}, {"/dev/fd/1", stdout}, {"/dev/fd/2", stderr}};
+  // In order: a reopened stream takes the lowest free place, its own.
+  for (const auto& s : standard) {
+    if (fs::exists(fs::symlink_status(s.listed, ec))) continue;
+    // Should the null device not open, the stream simply stays closed.
+    std::FILE* held = std::freopen("/dev/null", "r", s.stream);
+    static_cast<void>(held);
+  }
+}
+
 void message(std::initializer_list<std::string_view> pieces) {
   std::string line;
   for (std::string_view piece : pieces) line.append(piece);

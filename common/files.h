@@ -9,5 +9,13 @@
 // directory (which the platform would open but never let us read).
 std::FILE* open_input(const char* name);
 
+// Makes sure that standard input, output and error each hold their place,
+// where the system lists the open files of a process. A standard stream
+// that whoever started the program left closed would otherwise be taken by
+// the next file opened, and messages or output meant for it would land in
+// that file. A closed one is opened on the null device for reading, so that
+// it stays unusable: reads find the end, writes fail and are reported.
+void hold_standard_streams();
+
 // Writes the pieces, then a line feed, to standard error as one line.
 void message(std::initializer_list<std::string_view> pieces);

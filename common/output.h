@@ -15,6 +15,11 @@ struct Output {
   OutStream stream;
 };
 
+// True when `name` is the regular file that `out` writes to, under this
+// name or another. Reading such a file while writing it would chase its own
+// growing end for ever.
+bool writes_into(const Output& out, const char* name);
+
 // Flushes the output and closes a named file. A write that failed, here or
 // earlier, is reported on standard error with the program name `prog`;
 // returns false then.

@@ -84,6 +84,7 @@ void copy_file(InStream& fp, OutStream& ofp) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hold_standard_streams();
   const std::string prog = program_name(argc > 0 && argv[0] != nullptr ? argv[0] : "");
   if (argc < 2) {
     print_help(prog);

@@ -168,6 +168,7 @@ void inlayer(InStream& fp, OutStream& ofp, int cov_type, int optflag) {
 }
 
 int inlayer_main(int argc, char** argv) {
+  hold_standard_streams();
   Prog = program_name(argc > 0 && argv[0] != nullptr ? argv[0] : "");
   int cov_type = 'c';
   int optflag = MODE_TRANSLATE;
@@ -177,6 +178,10 @@ int inlayer_main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') {
+      if (writes_into(*out, arg)) {
+        message({Prog, ": Can't translate ", arg, " into itself"});
+        continue;
+      }
       std::FILE* in = open_input(arg);
       if (in == nullptr) {
         message({Prog, ": Can't open input file ", arg});

@@ -39,6 +39,23 @@ build() {  # build DIR CXX [cmake options...]
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
+# The translator's fuzz target needs Clang's libFuzzer runtime, which not
+# every installation of Clang has.
+fuzz=OFF
+probe=$(mktemp -d)
+printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' \
+  >"$probe/probe.cpp"
+if clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1; then
+  fuzz=ON
+fi
+rm -rf "$probe"
+
 build build/gcc g++
-build build/asan clang++ -DCMAKE_BUILD_TYPE=Debug -DINLAYER_SANITIZE=ON
+build build/asan clang++ -DCMAKE_BUILD_TYPE=Debug -DINLAYER_SANITIZE=ON -DINLAYER_FUZZ=$fuzz
+# A minute of fuzzing on top of the fixed tests; a finding fails the run.
+if [ "$fuzz" = ON ]; then
+  tests/fuzz/run.sh 60 build/asan
+else
+  echo "tests/run.sh: Clang has no libFuzzer runtime: the fuzz run is skipped"
+fi
 echo "tests/run.sh: all tests passed"

@@ -1,0 +1,174 @@
+// The fuzz target's output checks: that they catch the faults they are there
+// for, and that the translator passes them on the fuzz seeds and on the
+// inputs that the fuzzer once found, run as the target runs them.
+#include "output_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "define.h"
+#include "inlayer.h"
+#include "prologue_text.h"
+#include "support.h"
+
+namespace {
+
+const std::string kPrologue =
+    "%!PS\n/LeftSong { pop } def\n/FullTitle { pop } def\n/WrapUp {} def\n/LeftCover {} def\n"
+    "/CassCover {} def\n/DoubleSong { pop pop } def\n/SongSize 8 def\n%%EndPrologue\n\n";
+const std::string kFraming = "CassCover\n%%Page: 1 1\nLeftCover\n";
+
+std::string check(const std::string& body, const std::string& input = "") {
+  return check_translation(input, kPrologue + kFraming + body, 'c', kPrologue,
+                           defined_names(kPrologue));
+}
+
+TEST(OutputCheck, NamesComeFromDefinitionLines) {
+  auto names = defined_names(kPrologue);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
+            (std::vector<std::string>{"CassCover", "DoubleSong", "FullTitle", "LeftCover",
+                                      "LeftSong", "SongSize", "WrapUp"}));
+}
+
+TEST(OutputCheck, AcceptsWellFormedTranslations) {
+  const char* bodies[] = {
+      "",
+      "(A)FullTitle\n(x \\(y\\) \\{z\\})LeftSong\n(a\\\\)(b)DoubleSong\nWrapUp\n",
+      "(nested (parens) kept)FullTitle\n(oct\\351al)LeftSong\n",
+      "% c\f%still a comment\n%\f\n\n",
+      "/TitleSize 14 def\n/Helvetica 9 NewFont\n% x NewFont\n",
+      "%%%%%%%%%%%%%%%%%%%%%%\n%% BEGIN USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\n"
+      "(unbalanced\nAnything\n"
+      "%%%%%%%%%%%%%%%%%%%%%%\n%% END USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\n(A)FullTitle\n",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(check(body), "");
+  }
+}
+
+TEST(OutputCheck, RejectsBrokenTranslations) {
+  struct Case {
+    std::string body;
+    const char* reason;
+  } cases[] = {
+      {"(A\\)FullTitle\n", "string literal not closed on its line"},
+      {"(A\\\nB)FullTitle\n", "string literal not closed on its line"},
+      {"(A(B)FullTitle\n", "string literal not closed on its line"},
+      {"(A)Song\n", "not a procedure of the prologue"},
+      {"(A)FullTitle junk\n", "not a procedure of the prologue"},
+      {"(A) FullTitle\n", "not a procedure of the prologue"},
+      {"(A)\n", "string literal without a procedure"},
+      {"% x\fshowpage\n", "text behind a form feed leaves the comment"},
+      {"% x\r(oops) print\n", "carriage return in a comment"},
+      {"%%%%%%%%%%%%%%%%%%%%%%\n%% BEGIN USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\nx\n",
+       "user code block without its end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    std::string what = check(c.body);
+    EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+  }
+  auto names = defined_names(kPrologue);
+  EXPECT_EQ(check_translation("", kPrologue.substr(1) + kFraming, 'c', kPrologue, names),
+            "the prologue is not written whole");
+  EXPECT_EQ(check_translation("", kPrologue + kFraming, 'd', kPrologue, names),
+            "the framing of page 1 is missing");
+  EXPECT_EQ(check_translation("", kPrologue + kFraming + "WrapUp", 'c', kPrologue, names),
+            "the output ends inside a line");
+}
+
+TEST(OutputCheck, TestReport) {
+  const std::string header = "inlayer: Testing input cassette file ...\n";
+  const std::string input = "% c\n\tSong\nFULL Title My Tape\nLeft LEFTtitle X\nbogus\n";
+  const std::string good = header +
+                           "% c\nCopying line: \tSong\n"
+                           "Command found (title) >>full title My Tape<<\n"
+                           "Command found (Command not found) >>left lefttitle X<<\n"
+                           "Command found (Command not found) >>bogus<<\n";
+  EXPECT_EQ(check_test_report(input, good, "inlayer"), "");
+
+  auto broken = [&](const std::string& from, const std::string& to) {
+    std::string out = good;
+    out.replace(out.find(from), from.size(), to);
+    return check_test_report(input, out, "inlayer");
+  };
+  EXPECT_NE(broken("My Tape", "my tape"), "");  // lowered beyond the command words
+  EXPECT_NE(broken("(title)", "(tab)"), "");    // not the line's command
+  EXPECT_NE(broken("(Command not found) >>bogus", "(Invalid variation) >>bogus"), "");
+  EXPECT_NE(broken("Copying line: \tSong\n", ""), "");  // a line missing
+  EXPECT_NE(broken("% c\n", "% c\n% c\n"), "");         // a line too many
+  EXPECT_NE(broken("inlayer:", "inlaycat:"), "");
+}
+
+TEST(OutputCheck, Messages) {
+  EXPECT_EQ(
+      check_messages("Error: Command not found (x)\ninlayer: Invalid cover type (full cover)\n"
+                     "EndCode without a BegCode!\n",
+                     "inlayer"),
+      "");
+  EXPECT_NE(check_messages("inlayer: Internal error - invalid justification (0)\n", "inlayer"), "");
+  EXPECT_NE(check_messages("Error: Command not found (x)", "inlayer"), "");
+  EXPECT_NE(check_messages("Error: Command not found (x\n)\n", "inlayer"), "");
+}
+
+TEST(OutputCheck, InputLines) {
+  std::string input = "a\r\nb\n" + std::string(600, 'c') + "\nd";
+  std::vector<std::string_view> lines = input_lines(input);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "a");
+  EXPECT_EQ(lines[1], "b");
+  EXPECT_EQ(lines[2], std::string(511, 'c'));
+  EXPECT_EQ(lines[3], std::string(89, 'c'));
+  EXPECT_EQ(lines[4], "d");
+}
+
+// Runs the translation routine on `input` in both modes, as the fuzz target
+// does, and checks both outputs and the messages.
+void expect_checks_pass(const std::string& input) {
+  static const auto names = defined_names(kCoverPrologue);
+  for (int cov_type : {'c', 'd'}) {
+    std::string out;
+    testing::internal::CaptureStderr();
+    {
+      InStream in(input);
+      OutStream ofp(&out);
+      inlayer(in, ofp, cov_type, MODE_TRANSLATE);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(check_translation(input, out, cov_type, kCoverPrologue, names), "");
+    EXPECT_EQ(check_messages(err, Prog), "");
+  }
+  std::string report;
+  testing::internal::CaptureStderr();
+  {
+    InStream in(input);
+    OutStream ofp(&report);
+    inlayer(in, ofp, 'c', MODE_TEST);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(check_test_report(input, report, Prog), "");
+}
+
+TEST(FuzzInputs, SeedsAndFindingsPass) {
+  Prog = "inlayer";
+  std::vector<std::filesystem::path> files;
+  for (const char* dir : {"tests/fuzz/seeds", "tests/fuzz/findings"}) {
+    if (!std::filesystem::is_directory(source_path(dir))) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(source_path(dir))) {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 8u);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    expect_checks_pass(read_file(file.string()));
+  }
+}
+
+}  // namespace
