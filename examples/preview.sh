@@ -50,7 +50,9 @@ esac
 echo "wrote $base.ps"
 
 if command -v gs >/dev/null 2>&1; then
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$base.pdf" "$base.ps"
+  # The covers' text runs sideways: keep the page upright, not landscape.
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dAutoRotatePages=/None \
+     -sOutputFile="$base.pdf" "$base.ps"
   gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r96 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 \
      -dFirstPage=1 -dLastPage=1 -sOutputFile="$base.png" "$base.ps"
   echo "wrote $base.pdf and $base.png"
