@@ -2,11 +2,9 @@
 // PostScript program named on the command line and copies the program behind
 // it unchanged, so that the result is a complete job for the printer.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "files.h"
@@ -59,16 +57,6 @@ void print_usage(std::string_view pgm) { print_lines(kUsageLines, pgm); }
 void print_help(std::string_view pgm) {
   print_lines(kHelpLines, pgm);
   print_usage(pgm);
-}
-
-// True when `name` is the regular file that `out` writes to. Copying such a
-// file into itself would chase its own growing end for ever.
-bool is_output_file(const char* name, const Output& out) {
-  std::error_code ec;
-  const std::filesystem::path written =
-      out.owned ? std::filesystem::path(out.name) : std::filesystem::path("/dev/stdout");
-  return std::filesystem::is_regular_file(written, ec) &&
-         std::filesystem::equivalent(written, name, ec);
 }
 
 // Copies everything that `fp` still holds to `ofp`, block by block. A read
@@ -130,7 +118,8 @@ int main(int argc, char** argv) {
       continue;
     }
 
-    if (is_output_file(arg, *out)) {
+    // Copying the output file into itself would chase its own growing end.
+    if (writes_into(*out, arg)) {
       message({prog, ": Can't copy ", arg, " into itself."});
       continue;
     }
