@@ -33,8 +33,8 @@ fi
 
 # man finds each page by name and section below the prefix.
 if command -v man >/dev/null 2>&1; then
-  for spec in "1 inlayer man1/inlayer.1" "1 inlaycat man1/inlaycat.1" "5 inlayer man5/inlayer.5"; do
-    set -- $spec
+  for page in "1 inlayer man1/inlayer.1" "1 inlaycat man1/inlaycat.1" "5 inlayer man5/inlayer.5"; do
+    set -- $page
     found=$(MANPATH="$prefix/share/man" man -w "$1" "$2" 2>&1 || true)
     if [ "$found" != "$prefix/share/man/$3" ]; then
       echo "man -w $1 $2 gave: $found"
