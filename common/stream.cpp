@@ -73,7 +73,11 @@ std::size_t InStream::read_block(char* out, std::size_t max) {
   return take;
 }
 
-OutStream::OutStream(std::FILE* file) : file_(file), block_(kBlock) {}
+OutStream::OutStream(std::FILE* file) : file_(file), block_(kBlock) {
+  // The stream's own block is the only buffer: a second one in the file
+  // would split every large write in two at its boundary.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+}
 
 OutStream::OutStream(std::string* sink) : sink_(sink), block_(kBlock) {}
 
