@@ -1,15 +1,18 @@
 #include "support.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -40,7 +43,7 @@ std::string read_file(const std::string& path) {
 bool file_exists(const std::string& path) { return fs::exists(path); }
 
 RunResult run_program(const std::vector<std::string>& argv, const std::string& input,
-                      const std::string& dir) {
+                      const std::string& dir, double seconds) {
   ScratchDir io;
   std::string in_path = io.write("stdin", input);
   std::string out_path = io.file("stdout");
@@ -60,11 +63,23 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
     execv(args[0], args.data());
     _exit(127);
   }
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
   RunResult r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  int wstatus = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    pid_t done = waitpid(pid, &wstatus, seconds > 0 ? WNOHANG : 0);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (seconds > 0 && std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+      }
+      r.timed_out = true;
+      break;
+    }
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  r.status = !r.timed_out && WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   r.out = read_file(out_path);
   r.err = read_file(err_path);
   return r;
@@ -83,11 +98,11 @@ std::string ghostscript_path() {
   return "";
 }
 
-RunResult run_ghostscript(const std::vector<std::string>& args) {
+RunResult run_ghostscript(const std::vector<std::string>& args, double seconds) {
   std::vector<std::string> argv = {ghostscript_path(), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q"};
   bool device = false;
   for (const std::string& a : args) device = device || a.rfind("-sDEVICE=", 0) == 0;
   if (!device) argv.push_back("-sDEVICE=nullpage");
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(argv);
+  return run_program(argv, "", "", seconds);
 }

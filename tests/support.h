@@ -6,15 +6,16 @@
 #include <vector>
 
 struct RunResult {
-  int status = -1;  // exit status; -1 when the program did not exit normally
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int status = -1;         // exit status; -1 when the program did not exit normally
+  bool timed_out = false;  // killed after the time bound
+  std::string out;         // standard output
+  std::string err;         // standard error
 };
 
 // Runs `argv` (argv[0] is the program path) with `input` on standard input,
-// in `dir` when it is not empty.
+// in `dir` when it is not empty; kills it after `seconds` when that is not 0.
 RunResult run_program(const std::vector<std::string>& argv, const std::string& input = "",
-                      const std::string& dir = "");
+                      const std::string& dir = "", double seconds = 0);
 
 // A fresh directory that is removed with everything in it at the end of the
 // test.
@@ -47,5 +48,6 @@ std::string source_path(const std::string& relative);
 std::string ghostscript_path();
 
 // Runs Ghostscript with -dSAFER -dBATCH -dNOPAUSE -q, the null output device
-// unless `args` names another, then `args` (options and files, in order).
-RunResult run_ghostscript(const std::vector<std::string>& args);
+// unless `args` names another, then `args` (options and files, in order);
+// kills it after `seconds` when that is not 0.
+RunResult run_ghostscript(const std::vector<std::string>& args, double seconds = 0);

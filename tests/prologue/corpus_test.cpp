@@ -234,3 +234,11 @@ TEST(Corpus, GeneratedDescriptionsNeverStopTheJob) {
 }
 
 }  // namespace
+
+// The time bound that the corpus relies on does catch a job that never ends.
+TEST(Corpus, AHangCountsAsAFailure) {
+  ScratchDir dir;
+  GsRun r = run_gs({dir.write("hang.ps", "{ } loop\n")}, 1);
+  EXPECT_TRUE(r.timed_out);
+  EXPECT_TRUE(r.failed());
+}

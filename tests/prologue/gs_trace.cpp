@@ -1,17 +1,10 @@
 #include "gs_trace.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
-#include <thread>
 
 #include "prologue_text.h"
 #include "support.h"
@@ -30,46 +23,8 @@ std::string GsRun::summary() const {
 }
 
 GsRun run_gs(const std::vector<std::string>& files, double seconds) {
-  std::vector<std::string> argv = {ghostscript_path(), "-dSAFER", "-dBATCH",
-                                   "-dNOPAUSE",        "-q",      "-sDEVICE=nullpage"};
-  argv.insert(argv.end(), files.begin(), files.end());
-
-  ScratchDir io;
-  const std::string out_path = io.file("stdout");
-  const std::string err_path = io.file("stderr");
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (!freopen("/dev/null", "r", stdin) || !freopen(out_path.c_str(), "w", stdout) ||
-        !freopen(err_path.c_str(), "w", stderr)) {
-      _exit(127);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-
   GsRun r;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  int wstatus = 0;
-  for (;;) {
-    pid_t done = waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-      }
-      r.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  r.status = (!r.timed_out && WIFEXITED(wstatus)) ? WEXITSTATUS(wstatus) : -1;
-  r.out = read_file(out_path);
-  r.err = read_file(err_path);
+  static_cast<RunResult&>(r) = run_ghostscript(files, seconds);
   return r;
 }
 

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-// One Ghostscript run (null output device, -dSAFER) with a time bound.
-struct GsRun {
-  int status = -1;         // exit status; -1 when it did not exit normally
-  bool timed_out = false;  // killed after the time bound
-  std::string out;         // standard output
-  std::string err;         // standard error
+#include "support.h"
 
+// One Ghostscript run (null output device, -dSAFER) with a time bound.
+struct GsRun : RunResult {
   // True when Ghostscript reported a PostScript error, failed or hung.
   bool failed() const;
   // Status, time-out and the first error lines, for failure messages.
