@@ -313,7 +313,7 @@ TEST(LineMovement, BandEdgesAreNotSkipped) {
 }
 
 // CheckFold reads HotZone only below MidVert; BackFold reads it always.
-TEST(LineMovement, HotZoneIsReadOnlyWhereTheTextSaysSo) {
+TEST(LineMovement, HotZoneIsReadOnlyBelowTheFoldOnTheWayDown) {
   const std::string setup = "/MidVert { 181.8 } def /LM 0 def /PS 8 def 0 300 moveto\n";
   Trace above = run_traced(setup + "NewLine (p) TracePoint");
   ASSERT_TRUE(ran_cleanly(above));
