@@ -38,22 +38,6 @@ std::size_t InStream::read_line(char* out, std::size_t max) {
   return count;
 }
 
-bool InStream::read_line(std::string& out, std::size_t max) {
-  out.clear();
-  bool any = false;
-  while (out.size() < max) {
-    if (window_.empty() && !refill()) break;
-    any = true;
-    std::size_t want = std::min(max - out.size(), window_.size());
-    const void* lf = std::memchr(window_.data(), '\n', want);
-    std::size_t take = lf ? static_cast<const char*>(lf) - window_.data() + 1 : want;
-    out.append(window_.data(), take);
-    window_.remove_prefix(take);
-    if (lf) break;
-  }
-  return any;
-}
-
 std::size_t InStream::read_block(char* out, std::size_t max) {
   // A caller that asks for a whole block or more gets it straight from the
   // file, without a pass through the stream's own block.

@@ -23,10 +23,7 @@ class InStream {
   InStream& operator=(const InStream&) = delete;
 
   // Reads up to and including the next line feed, at most `max` bytes, into
-  // `out` (which is replaced). Returns false when the input is at its end and
-  // nothing could be read.
-  bool read_line(std::string& out, std::size_t max);
-  // Like read_line, but into a fixed buffer; returns the count read, 0 at end.
+  // `out`. Returns the count read: 0 only at the end of the input.
   std::size_t read_line(char* out, std::size_t max);
   // Reads up to `max` bytes of whatever comes next; 0 at the end.
   std::size_t read_block(char* out, std::size_t max);
