@@ -1,0 +1,141 @@
+// CUE sheets, read with libcue.
+#include "cue_sheet.h"
+
+#include <fcntl.h>
+#include <libcue.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "audio_files.h"
+#include "list_file.h"
+
+namespace {
+
+// libcue writes its parse errors to standard error, character by
+// character; while it parses, standard error goes to the null device, and
+// the importer says in one line of its own that the sheet did not parse.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+std::string text_or_empty(const char* s) { return s != nullptr ? s : ""; }
+
+}  // namespace
+
+std::optional<CueSheet> parse_cue_sheet(std::string_view text) {
+  std::string terminated(text);  // libcue reads up to a zero byte
+  std::unique_ptr<Cd, void (*)(Cd*)> cd(nullptr, cd_delete);
+  {
+    QuietStderr quiet;
+    cd.reset(cue_parse_string(terminated.c_str()));
+  }
+  if (!cd) return std::nullopt;
+
+  CueSheet sheet;
+  if (Cdtext* cdtext = cd_get_cdtext(cd.get())) {
+    sheet.title = text_or_empty(cdtext_get(PTI_TITLE, cdtext));
+    sheet.performer = text_or_empty(cdtext_get(PTI_PERFORMER, cdtext));
+  }
+  if (Rem* rem = cd_get_rem(cd.get())) sheet.date = text_or_empty(rem_get(REM_DATE, rem));
+  int count = cd_get_ntrack(cd.get());
+  for (int i = 1; i <= count; ++i) {
+    Track* track = cd_get_track(cd.get(), i);
+    if (track == nullptr || track_get_mode(track) != MODE_AUDIO) continue;
+    CueTrack t;
+    if (Cdtext* cdtext = track_get_cdtext(track)) {
+      t.title = text_or_empty(cdtext_get(PTI_TITLE, cdtext));
+      t.performer = text_or_empty(cdtext_get(PTI_PERFORMER, cdtext));
+    }
+    t.file = text_or_empty(track_get_filename(track));
+    t.start = track_get_start(track);
+    sheet.tracks.push_back(std::move(t));
+  }
+  if (sheet.tracks.empty()) return std::nullopt;
+  return sheet;
+}
+
+TrackList cue_tracks(const CueSheet& sheet, const TextDecoder& decode,
+                     const AudioLength& audio_length) {
+  TrackList tracks;
+  for (std::size_t i = 0; i < sheet.tracks.size(); ++i) {
+    const CueTrack& t = sheet.tracks[i];
+    Track track;
+    track.title = decode(t.title);
+    if (one_line(track.title).empty()) track.title = "Track " + std::to_string(i + 1);
+    track.artist = decode(t.performer.empty() ? sheet.performer : t.performer);
+    track.album = decode(sheet.title);
+    track.album_artist = decode(sheet.performer);
+    track.year = decode(sheet.date);
+    track.number = static_cast<int>(i + 1);
+    bool last_in_file = i + 1 == sheet.tracks.size() || sheet.tracks[i + 1].file != t.file;
+    if (!last_in_file) {
+      track.seconds = rounded_seconds(sheet.tracks[i + 1].start - t.start, 75);
+    } else if (auto ms = audio_length(t.file)) {
+      // Both in 1/75000 s: the file's end less the track's start.
+      track.seconds = rounded_seconds(*ms * 75 - static_cast<long long>(t.start) * 1000, 75000);
+    }
+    tracks.push_back(std::move(track));
+  }
+  return tracks;
+}
+
+TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
+  std::optional<std::string> bytes = read_list_file(path, diag);
+  if (!bytes) return {};
+  std::string_view text = without_bom(*bytes);
+  std::optional<CueSheet> sheet = parse_cue_sheet(text);
+  if (!sheet) {
+    diag.problem({shown_name(path), ": not a CUE sheet that can be read"});
+    return {};
+  }
+  TextDecoder decode(text);
+  std::map<std::string, std::optional<long long>> lengths;
+  auto audio_length = [&](const std::string& file) -> std::optional<long long> {
+    if (file.empty()) return std::nullopt;
+    auto [it, fresh] = lengths.try_emplace(file);
+    if (fresh) {
+      it->second = audio_milliseconds(beside_list(path, file));
+      if (!it->second && !decode.file_is_utf8()) {
+        it->second = audio_milliseconds(beside_list(path, decode(file)));
+      }
+    }
+    return it->second;
+  };
+  return cue_tracks(*sheet, decode, audio_length);
+}
+
+// libcue leaves behind what it had built when a sheet does not parse; the
+// importer runs once and exits, so under LeakSanitizer those blocks are
+// named as libcue's and not reported.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define IMPORT_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(IMPORT_LEAK_CHECKS)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcue.so\n"; }
+#endif

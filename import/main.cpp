@@ -1,0 +1,97 @@
+// inlayer-import: from audio files, folders, CUE sheets and playlists to a
+// cover description that fits the tape.
+#include <sys/stat.h>
+#include <taglib/tdebuglistener.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "description.h"
+#include "diagnostics.h"
+#include "sources.h"
+
+namespace {
+
+// TagLib's own notes about damaged files would come between our messages;
+// every file it cannot read is reported by us in one line.
+class SilentTagLib : public TagLib::DebugListener {
+ public:
+  void printMessage(const TagLib::String&) override {}
+};
+
+enum ExitStatus { kDone = 0, kTrouble = 1, kBadUsage = 2 };
+
+// True when the existing file `output` is `source` under any name: writing
+// the description there would destroy what we read.
+bool same_file(const std::string& output, const std::string& source) {
+  struct stat out {
+  }, in{};
+  return ::stat(output.c_str(), &out) == 0 && ::stat(source.c_str(), &in) == 0 &&
+         out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+}
+
+// Writes `text` to the file `name`, or to standard output when none.
+bool write_out(const std::optional<std::string>& name, const std::string& text, Diagnostics& diag) {
+  std::FILE* file = name ? std::fopen(name->c_str(), "wb") : stdout;
+  std::string shown = name ? shown_name(*name) : "standard output";
+  if (file == nullptr) {
+    diag.problem({"cannot write ", shown, " (", std::strerror(errno), ")"});
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = std::fflush(file) == 0 && ok;
+  if (name) ok = std::fclose(file) == 0 && ok;
+  if (!ok) diag.problem({"cannot write ", shown});
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  CommandLine command_line = parse_command_line(args);
+  Diagnostics diag(stderr);
+  if (!command_line.options) {
+    std::string line = "inlayer-import: " + shown_name(command_line.error) + "\n";
+    std::fputs(line.c_str(), stderr);
+    return kBadUsage;
+  }
+  const Options& options = *command_line.options;
+  if (options.help) {
+    std::fputs(kHelpText, stdout);
+    return std::fflush(stdout) == 0 ? kDone : kTrouble;
+  }
+  if (options.output) {
+    for (const std::string& source : options.sources) {
+      if (same_file(*options.output, source)) {
+        std::string line = "inlayer-import: " + shown_name(*options.output) +
+                           " is one of the sources; it is left as it is\n";
+        std::fputs(line.c_str(), stderr);
+        return kBadUsage;
+      }
+    }
+  }
+
+  SilentTagLib silent;
+  TagLib::setDebugListener(&silent);
+
+  TrackList tracks;
+  for (const std::string& source : options.sources) {
+    TrackList found = read_source(source, diag);
+    tracks.insert(tracks.end(), std::make_move_iterator(found.begin()),
+                  std::make_move_iterator(found.end()));
+  }
+  if (tracks.empty()) {
+    diag.problem({"nothing to import; nothing written"});
+    return kTrouble;
+  }
+  Description description = describe(tracks, options.tape, options.cover);
+  for (const std::string& overrun : description.overruns) diag.problem({overrun});
+  write_out(options.output, description.text, diag);
+  TagLib::setDebugListener(nullptr);
+  return diag.problems() == 0 ? kDone : kTrouble;
+}
