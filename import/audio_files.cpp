@@ -100,7 +100,10 @@ AudioFile read_audio_file(const std::string& path) {
     return result;
   }
   TagLib::FileRef ref(path.c_str(), true, TagLib::AudioProperties::Average);
-  if (ref.isNull()) {
+  // TagLib takes any file with a known extension, an empty one too; audio
+  // has channels and a sample rate.
+  const TagLib::AudioProperties* audio = ref.isNull() ? nullptr : ref.audioProperties();
+  if (audio == nullptr || audio->channels() <= 0 || audio->sampleRate() <= 0) {
     result.status = AudioFile::Status::not_audio;
     result.problem = "not an audio file";
     return result;
@@ -121,12 +124,9 @@ AudioFile read_audio_file(const std::string& path) {
     track.title = file_title(path);
     result.title_from_name = true;
   }
-  if (const TagLib::AudioProperties* audio = ref.audioProperties()) {
-    int ms = audio->lengthInMilliseconds();
-    if (ms > 0) {
-      result.milliseconds = ms;
-      track.seconds = rounded_seconds(ms, 1000);
-    }
+  if (int ms = audio->lengthInMilliseconds(); ms > 0) {
+    result.milliseconds = ms;
+    track.seconds = rounded_seconds(ms, 1000);
   }
   return result;
 }

@@ -10,17 +10,13 @@ namespace {
 constexpr std::string_view kEnDash = " \xE2\x80\x93 ";  // between artist and title
 constexpr std::string_view kVariousArtists = "Various Artists";
 
-// The one value that every track has, ignoring tracks without one; none
+// The one value that the tracks give, ignoring tracks without one; none
 // when they differ or no track has one.
-template <typename Field>
-std::optional<std::string> shared(const TrackList& tracks, Field field, bool every_track) {
+std::optional<std::string> shared(const TrackList& tracks, std::string Track::*field) {
   std::optional<std::string> value;
   for (const Track& t : tracks) {
     std::string v = one_line(as_utf8(t.*field));
-    if (v.empty()) {
-      if (every_track) return std::nullopt;
-      continue;
-    }
+    if (v.empty()) continue;
     if (value && *value != v) return std::nullopt;
     value = v;
   }
@@ -36,18 +32,18 @@ std::set<std::string> artists_of(const TrackList& tracks) {
   return artists;
 }
 
-// The artist the tracks name for the whole cover: the album artist of
-// every track, else the artist of every track, else "Various Artists" when
-// their artists differ; none when no track names one.
+// The artist the tracks name for the whole cover: the album artist they
+// share, else the artist they share, else "Various Artists" when their
+// artists differ; none when no track names one.
 std::optional<std::string> tracks_artist(const TrackList& tracks) {
-  if (auto a = shared(tracks, &Track::album_artist, true)) return a;
-  if (auto a = shared(tracks, &Track::artist, true)) return a;
+  if (auto a = shared(tracks, &Track::album_artist)) return a;
+  if (auto a = shared(tracks, &Track::artist)) return a;
   if (!artists_of(tracks).empty()) return std::string(kVariousArtists);
   return std::nullopt;
 }
 
 std::optional<std::string> tracks_title(const TrackList& tracks) {
-  if (auto t = shared(tracks, &Track::album, true)) return t;
+  if (auto t = shared(tracks, &Track::album)) return t;
   for (const Track& t : tracks) {
     std::string album = one_line(as_utf8(t.album));
     if (!album.empty()) return album;
@@ -150,7 +146,7 @@ Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts
   if (auto artist = chosen(cover.artist, own_artist)) out += data_line("full artist ", *artist);
   if (auto title = chosen(cover.title, tracks_title(tracks)))
     out += data_line("full title ", *title);
-  if (auto date = chosen(cover.date, shared(tracks, &Track::year, false))) {
+  if (auto date = chosen(cover.date, shared(tracks, &Track::year))) {
     out += data_line("date ", *date);
   }
   if (auto noise = chosen(cover.noise, std::nullopt)) out += data_line("nr : ", *noise);
