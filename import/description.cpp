@@ -168,7 +168,9 @@ Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts
   };
 
   if (tape.dat) {
-    out += "full side\n";
+    // The DAT shape keeps the cassette's tab line, up in its flap; moved
+    // onto the title box's lower fold, the songs begin below the title.
+    out += "set BottTab {BottTitle}\nfull side\n";
     write_side("Tape", 0, tracks.size());
   } else {
     std::size_t split = side_a_count(seconds);

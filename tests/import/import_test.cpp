@@ -259,6 +259,7 @@ TEST(Import, Overruns) {
   EXPECT_EQ(read_file(dir.file("dat.cov")),
             "% Made by inlayer-import for a DAT tape of 60 minutes\n"
             "% A DAT cover: translate it with inlayer -d\n"
+            "set BottTab {BottTitle}\n"
             "full side\n"
             "doublesong a\t25:00\n"
             "doublesong b\t25:00\n"
