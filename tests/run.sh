@@ -16,6 +16,10 @@ need ghostscript
 need fonts-urw-base35
 need groff
 need mandoc
+need pkg-config
+need libtag1-dev
+need libcue-dev
+need poppler-utils
 if [ -n "$missing" ]; then
   echo "installing:$missing"
   if [ "$(id -u)" -ne 0 ]; then
@@ -52,9 +56,14 @@ rm -rf "$probe"
 
 build build/gcc g++
 build build/asan clang++ -DCMAKE_BUILD_TYPE=Debug -DINLAYER_SANITIZE=ON -DINLAYER_FUZZ=$fuzz
+# With its libraries installed above, the importer is built and tested too.
+for dir in build/gcc build/asan; do
+  [ -x "$dir/inlayer-import" ] || { echo "tests/run.sh: no inlayer-import in $dir" >&2; exit 1; }
+done
 # A minute of fuzzing on top of the fixed tests; a finding fails the run.
 if [ "$fuzz" = ON ]; then
   tests/fuzz/run.sh 60 build/asan
+  tests/fuzz/import_run.sh 20 build/asan
 else
   echo "tests/run.sh: Clang has no libFuzzer runtime: the fuzz run is skipped"
 fi
