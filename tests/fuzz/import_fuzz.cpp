@@ -59,11 +59,10 @@ void check_time(std::string_view time, std::string_view line) {
 
 void check_description(const std::string& text) {
   if (!is_utf8(text)) violation("not UTF-8", text);
-  static constexpr std::string_view kFixed[] = {
-      "left tab Side A", "right tab Side B", "left side", "right side", "full side",
-      "set BottTab {BottTitle}"};
-  static constexpr std::string_view kWithData[] = {"full artist ", "full title ", "date ",
-                                                    "nr : "};
+  static constexpr std::string_view kFixed[] = {"left tab Side A", "right tab Side B",
+                                                "left side",       "right side",
+                                                "full side",       "set BottTab {BottTitle}"};
+  static constexpr std::string_view kWithData[] = {"full artist ", "full title ", "date ", "nr : "};
   std::string_view rest = text;
   while (!rest.empty()) {
     std::size_t end = rest.find('\n');
