@@ -42,5 +42,24 @@ if command -v man >/dev/null 2>&1; then
     fi
   done
 fi
+# The importer, where the build has it (TagLib and libcue installed).
+if [ -x "$build/inlayer-import" ]; then
+  [ -x "$prefix/bin/inlayer-import" ] || { echo "not installed: bin/inlayer-import"; status=1; }
+  if ! cmp -s "$src/docs/inlayer-import.1" "$prefix/share/man/man1/inlayer-import.1"; then
+    echo "not installed as in docs/: share/man/man1/inlayer-import.1"
+    status=1
+  fi
+  if ! "$prefix/bin/inlayer-import" --help | grep -q '^Usage: inlayer-import '; then
+    echo "the installed inlayer-import did not print its help"
+    status=1
+  fi
+  if command -v man >/dev/null 2>&1; then
+    found=$(MANPATH="$prefix/share/man" man -w 1 inlayer-import 2>&1 || true)
+    if [ "$found" != "$prefix/share/man/man1/inlayer-import.1" ]; then
+      echo "man -w 1 inlayer-import gave: $found"
+      status=1
+    fi
+  fi
+fi
 [ $status -eq 0 ] && echo "install_test.sh: programs and manual pages installed"
 exit $status

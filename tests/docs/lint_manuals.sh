@@ -45,7 +45,7 @@ for page in "$@"; do
   # The section in the title line must match the file's suffix, or the page
   # is installed where man does not look for it.
   section=${page##*.}
-  if ! head -n 1 "$page" | grep -Eq "^\.TH [A-Z]+ $section "; then
+  if ! head -n 1 "$page" | grep -Eq "^\.TH [A-Z-]+ $section "; then
     echo "$page: title line does not name section $section: $(head -n 1 "$page")"
     status=1
   fi

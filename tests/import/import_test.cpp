@@ -362,3 +362,19 @@ TEST(Import, CommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's example: the playlist in examples/ gives the description
+// beside it, command for command as the README shows it.
+TEST(Import, ReadmeExample) {
+  ScratchDir dir;
+  RunResult r =
+      import({"--tape", "C60", "--title", "Tidewater", "--date", "1987", "--noise", "Dolby B", "-o",
+              dir.file("tidewater.cov"), source_path("examples/tidewater.m3u8")});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir.file("tidewater.cov")), read_file(source_path("examples/tidewater.cov")));
+}
+
+}  // namespace
