@@ -130,7 +130,8 @@ TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
 
 // libcue leaves behind what it had built when a sheet does not parse; the
 // importer runs once and exits, so under LeakSanitizer those blocks are
-// named as libcue's and not reported.
+// named as libcue's and not reported, and standard error keeps to the
+// importer's own messages.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define IMPORT_LEAK_CHECKS 1
@@ -138,4 +139,5 @@ TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(IMPORT_LEAK_CHECKS)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libcue.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif

@@ -165,69 +165,77 @@ TEST(Import, CueSheet) {
                            "full title Tidewater\n"
                            "date 1987\n" +
                            kTabsAndLeftSide;
-  RunResult r = import({dir.file("tidewater.cue")});
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
   // 4:12 less 0:00 is 252 s; 9:00:38 less 4:12:00 is 288.51 s; 15:00 less
-  // 9:00:38 is 359.49 s.
-  EXPECT_EQ(r.out, head +
-                       "doublesong Opening Tide\t4:12\n"
-                       "doublesong Lanterns\t4:49\n"
-                       "% Side A: 9:01 of 45:00\n"
-                       "right side\n"
-                       "doublesong Guest Choir \xE2\x80\x93 Fog Signal\t5:59\n"
-                       "% Side B: 5:59 of 45:00\n");
-
-  // Without its audio file the last length is unknown, which is no error.
-  std::filesystem::remove(dir.file("tidewater.wav"));
-  r = import({dir.file("tidewater.cue")});
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, head +
-                       "doublesong Opening Tide\t4:12\n"
-                       "% Side A: 4:12 of 45:00\n"
-                       "right side\n"
-                       "doublesong Lanterns\t4:49\n"
-                       "\tGuest Choir \xE2\x80\x93 Fog Signal\n"
-                       "% Side B: 4:49 of 45:00 (1 length unknown)\n");
+  // 9:00:38 is 359.49 s. Without the audio file the last length is
+  // unknown, which is no error.
+  struct Case {
+    bool with_audio;
+    std::string sides;
+  };
+  const Case cases[] = {
+      {true,
+       "doublesong Opening Tide\t4:12\n"
+       "doublesong Lanterns\t4:49\n"
+       "% Side A: 9:01 of 45:00\n"
+       "right side\n"
+       "doublesong Guest Choir \xE2\x80\x93 Fog Signal\t5:59\n"
+       "% Side B: 5:59 of 45:00\n"},
+      {false,
+       "doublesong Opening Tide\t4:12\n"
+       "% Side A: 4:12 of 45:00\n"
+       "right side\n"
+       "doublesong Lanterns\t4:49\n"
+       "\tGuest Choir \xE2\x80\x93 Fog Signal\n"
+       "% Side B: 4:49 of 45:00 (1 length unknown)\n"},
+  };
+  for (const Case& c : cases) {
+    if (!c.with_audio) std::filesystem::remove(dir.file("tidewater.wav"));
+    RunResult r = import({dir.file("tidewater.cue")});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, head + c.sides);
+  }
 }
 
-// A file's tags win over #EXTINF; a missing file with #EXTINF data is
-// imported from it; a stream has no length; a missing file without
-// #EXTINF is reported.
-TEST(Import, Playlist) {
+// Playlists: a file's tags win over #EXTINF; a missing file with #EXTINF
+// data is imported from it; a stream has no length; a missing file without
+// #EXTINF is reported. A playlist saved in Latin-1 (windows-1252) is
+// written as UTF-8.
+TEST(Import, Playlists) {
   ScratchDir dir;
-  dir.write("mix.m3u8", data("mix.m3u8"));
   std::filesystem::create_directories(dir.file("songs"));
   tagged_wav(dir.file("songs/real.wav"), 210, {"Real Song", "Ann", "", "", 0, 0, 0});
-
-  RunResult r = import({dir.file("mix.m3u8")});
-  EXPECT_EQ(r.err, "inlayer-import: " + dir.file("mix.m3u8") +
-                       ":9: missing/no-extinf.mp3: cannot read it (No such file or directory), "
-                       "and no #EXTINF line\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, kC90 + "full artist Various Artists\n" + kTabsAndLeftSide +
-                       "doublesong Ann \xE2\x80\x93 Real Song\t3:30\n"
-                       "% Side A: 3:30 of 45:00\n"
-                       "right side\n"
-                       "doublesong Bj\xC3\xB6rk \xE2\x80\x93 J\xC3\xB3ga\t3:05\n"
-                       "\tStream Radio\n"
-                       "% Side B: 3:05 of 45:00 (1 length unknown)\n");
-}
-
-// A playlist saved in Latin-1 (windows-1252) is written as UTF-8.
-TEST(Import, Latin1Playlist) {
-  ScratchDir dir;
-  dir.write("latin1.m3u", data("latin1.m3u"));
-  RunResult r = import({dir.file("latin1.m3u")});
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kC90 + "full artist Mot\xC3\xB6rhead\n" + kTabsAndLeftSide +
-                       "doublesong Ace of Spades\t1:40\n"
-                       "% Side A: 1:40 of 45:00\n"
-                       "right side\n"
-                       "doublesong Caf\xC3\xA9 \xE2\x80\x9CNoir\xE2\x80\x9D\t1:01\n"
-                       "% Side B: 1:01 of 45:00\n");
+  struct Case {
+    std::string name, err;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"mix.m3u8",
+       ":9: missing/no-extinf.mp3: cannot read it (No such file or directory), and no #EXTINF "
+       "line\n",
+       1,
+       "full artist Various Artists\n" + kTabsAndLeftSide +
+           "doublesong Ann \xE2\x80\x93 Real Song\t3:30\n"
+           "% Side A: 3:30 of 45:00\n"
+           "right side\n"
+           "doublesong Bj\xC3\xB6rk \xE2\x80\x93 J\xC3\xB3ga\t3:05\n"
+           "\tStream Radio\n"
+           "% Side B: 3:05 of 45:00 (1 length unknown)\n"},
+      {"latin1.m3u", "", 0,
+       "full artist Mot\xC3\xB6rhead\n" + kTabsAndLeftSide +
+           "doublesong Ace of Spades\t1:40\n"
+           "% Side A: 1:40 of 45:00\n"
+           "right side\n"
+           "doublesong Caf\xC3\xA9 \xE2\x80\x9CNoir\xE2\x80\x9D\t1:01\n"
+           "% Side B: 1:01 of 45:00\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = import({dir.write(c.name, data(c.name))});
+    EXPECT_EQ(r.err, c.err.empty() ? "" : "inlayer-import: " + dir.file(c.name) + c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, kC90 + c.out);
+  }
 }
 
 // Tracks that do not fit: everything is written, the overrun reported.
