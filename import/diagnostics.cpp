@@ -1,6 +1,8 @@
 // Messages on standard error, one line each.
 #include "diagnostics.h"
 
+#include "text.h"
+
 void Diagnostics::problem(std::initializer_list<std::string_view> pieces) {
   ++problems_;
   if (sink_ == nullptr) return;
@@ -11,7 +13,7 @@ void Diagnostics::problem(std::initializer_list<std::string_view> pieces) {
 }
 
 std::string shown_name(std::string_view name) {
-  std::string out(name);
+  std::string out = as_utf8(name);
   for (char& c : out) {
     auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F) c = '?';

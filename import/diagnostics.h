@@ -20,6 +20,6 @@ class Diagnostics {
   int problems_ = 0;
 };
 
-// A file name as a message shows it: on one line, every control character
-// shown as '?'.
+// A file name as a message shows it: as UTF-8 (a name that is not is read
+// as windows-1252), on one line, every control character shown as '?'.
 std::string shown_name(std::string_view name);

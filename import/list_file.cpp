@@ -3,10 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 // Far more than any sheet or playlist of a tape's worth of songs.
@@ -39,6 +41,15 @@ std::optional<std::string> read_list_file(const std::string& path, Diagnostics& 
   }
   if (static_cast<long long>(text.size()) > kMaxListBytes) {
     diag.problem({shown_name(path), ": too large for a list of tracks"});
+    return std::nullopt;
+  }
+  std::string_view start(text.data(), std::min<std::size_t>(text.size(), 2));
+  if (start == "\xFF\xFE" || start == "\xFE\xFF") {
+    diag.problem({shown_name(path), ": UTF-16 text; save it as UTF-8"});
+    return std::nullopt;
+  }
+  if (text.find('\0') != std::string::npos) {
+    diag.problem({shown_name(path), ": not a text file"});
     return std::nullopt;
   }
   return text;

@@ -8,7 +8,8 @@
 #include "diagnostics.h"
 
 // The bytes of the file at `path`; none, with the reason reported to
-// `diag`, when it cannot be read or is larger than a list of tracks can be.
+// `diag`, when it cannot be read, is larger than a list of tracks can be,
+// or is not text (UTF-16, or bytes with zeros among them).
 std::optional<std::string> read_list_file(const std::string& path, Diagnostics& diag);
 
 // `name` as written in the list at `list_path`: relative names are taken

@@ -291,9 +291,16 @@ TEST(Import, BadFilesAreReportedAndSkipped) {
   std::filesystem::create_symlink(dir.file("nowhere.wav"), dir.file("dangling.wav"));
   dir.write("broken.cue", "this is not\n\"a sheet\n");
   dir.write("empty.m3u", "");
+  dir.write("binary.m3u8", std::string("\x7F"
+                                       "ELF\x02\x01\x01\0\0\0missing.mp3\n",
+                                       20));
+  dir.write("windows.m3u", std::string("\xFF\xFEs\0o\0n\0g\0.\0m\0p\0"
+                                       "3\0",
+                                       18));
 
   RunResult r = import({dir.file("folder"), dir.file("pipe.wav"), dir.file("dangling.wav"),
-                        dir.file("missing.wav"), dir.file("broken.cue"), dir.file("empty.m3u")});
+                        dir.file("missing.wav"), dir.file("broken.cue"), dir.file("empty.m3u"),
+                        dir.file("binary.m3u8"), dir.file("windows.m3u")});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, 1);
   const std::string p = "inlayer-import: " + dir.path() + "/";
@@ -307,10 +314,12 @@ TEST(Import, BadFilesAreReportedAndSkipped) {
            p + "missing.wav: cannot read it (No such file or directory)\n",
            p + "broken.cue: not a CUE sheet that can be read\n",
            p + "empty.m3u: no tracks in it\n",
+           p + "binary.m3u8: not a text file\n",
+           p + "windows.m3u: UTF-16 text; save it as UTF-8\n",
        }) {
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "in:\n" << r.err;
   }
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 9) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 11) << r.err;
   EXPECT_EQ(r.out, kC90 + kTabsAndLeftSide +
                        "doublesong Good\t1:00\n"
                        "% Side A: 1:00 of 45:00\n"
