@@ -6,6 +6,9 @@
 # grows in BUILD_DIR/import-fuzz-corpus from the test fixtures in
 # tests/import/data, which are only read; an input that makes the target
 # fail goes to BUILD_DIR/import-fuzz-findings/. Exits non-zero on a finding.
+# libcue leaves a few hundred bytes behind for each sheet that does not
+# parse, so the process grows over a long run (about 1.7 GB in four
+# minutes): hence the higher memory bound.
 set -eu
 seconds=${1:?usage: tests/fuzz/import_run.sh SECONDS [BUILD_DIR]}
 cd "$(dirname "$0")/../.."
@@ -17,6 +20,6 @@ corpus=$build/import-fuzz-corpus
 findings=$build/import-fuzz-findings
 mkdir -p "$corpus" "$findings"
 "$build/tests/fuzz/import_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-  -rss_limit_mb=2048 -dict=tests/fuzz/import.dict -print_final_stats=1 \
+  -rss_limit_mb=4096 -dict=tests/fuzz/import.dict -print_final_stats=1 \
   -artifact_prefix="$findings/" "$corpus" tests/import/data
 echo "tests/fuzz/import_run.sh: corpus $(ls "$corpus" | wc -l) inputs in $corpus"

@@ -293,7 +293,7 @@ TEST(Import, BadFilesAreReportedAndSkipped) {
   dir.write("empty.m3u", "");
   dir.write("binary.m3u8", std::string("\x7F"
                                        "ELF\x02\x01\x01\0\0\0missing.mp3\n",
-                                       20));
+                                       22));
   dir.write("windows.m3u", std::string("\xFF\xFEs\0o\0n\0g\0.\0m\0p\0"
                                        "3\0",
                                        18));
