@@ -6,9 +6,9 @@
 # grows in BUILD_DIR/import-fuzz-corpus from the test fixtures in
 # tests/import/data, which are only read; an input that makes the target
 # fail goes to BUILD_DIR/import-fuzz-findings/. Exits non-zero on a finding.
-# libcue leaves a few hundred bytes behind for each sheet that does not
-# parse, so the process grows over a long run (about 1.7 GB in four
-# minutes): hence the higher memory bound.
+# The process grows over a long run (a peak of 1.7 GB in four minutes,
+# measured here; libcue leaves a few hundred bytes behind for each sheet
+# that does not parse): hence the higher memory bound.
 set -eu
 seconds=${1:?usage: tests/fuzz/import_run.sh SECONDS [BUILD_DIR]}
 cd "$(dirname "$0")/../.."
