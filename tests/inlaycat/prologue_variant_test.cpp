@@ -135,6 +135,7 @@ const std::vector<std::string> kTranslatorOnly = {"LeftSongFont", "LeftSongSize"
 
 const std::string kConstantsBanner = "%%%% define constants";
 const std::string kFunctionsBanner = "%%%% Define functions";
+const std::string kTextBanner = "%%%% Text in UTF-8";
 
 TEST(PrependerPrologue, DefinesItsConstantsAndProceduresInOrder) {
   Prologue p = parse(kPrependerPrologue);
@@ -143,7 +144,7 @@ TEST(PrependerPrologue, DefinesItsConstantsAndProceduresInOrder) {
   ASSERT_LT(constants, functions);
   ASSERT_LT(functions, p.lines.size());
   EXPECT_EQ(p.names(constants, functions), kConstants);
-  EXPECT_EQ(p.names(functions, p.lines.size()), kProcedures);
+  EXPECT_EQ(p.names(functions, p.line_of(kTextBanner)), kProcedures);
   EXPECT_EQ(kProcedures.size(), 47u);
   for (const std::string& name : kTranslatorOnly) {
     SCOPED_TRACE(name);

@@ -1,6 +1,7 @@
 // The translator's prologue as text: header, comment block, banners,
 // constants in their groups, the 48 definitions in order and in their
-// shape, the closing lines, and the operators the procedures use.
+// shape, the UTF-8 text section behind them, the closing lines, and the
+// operators the procedures use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "prologue_text.h"
@@ -31,6 +33,7 @@ std::string defined_name(const std::string& line) {
 }
 
 const std::string kBanner(64, '%');
+const std::string kTextBanner = "%%%% Text in UTF-8";
 
 std::size_t find_line(const std::vector<std::string>& lines, const std::string& text,
                       std::size_t from = 0) {
@@ -181,7 +184,8 @@ TEST_F(Framing, FunctionsInOrderAndInShape) {
   EXPECT_EQ(lines[banner + 3], "");
 
   std::vector<std::string> names;
-  for (std::size_t i = banner + 4; i < lines.size(); ++i) {
+  const std::size_t text_section = find_line(lines, kTextBanner);
+  for (std::size_t i = banner + 4; i < text_section; ++i) {
     std::string name = defined_name(lines[i]);
     if (name.empty()) continue;
     SCOPED_TRACE(name);
@@ -229,21 +233,15 @@ TEST_F(Framing, ClosingLines) {
   EXPECT_EQ(std::string(text).find("% @"), std::string::npos);
 }
 
-// The procedures use only the Level 1 operators of the list, and names that
-// the prologue defines; no bind, no dictionary of their own.
-TEST_F(Framing, ProceduresUseOnlyListedOperators) {
-  const std::set<std::string> operators = {
-      "add",         "closepath", "currentpoint", "def",          "div",       "dup",
-      "eq",          "exch",      "exit",         "fill",         "findfont",  "forall",
-      "grestore",    "gsave",     "gt",           "if",           "ifelse",    "lineto",
-      "loop",        "lt",        "moveto",       "mul",          "newpath",   "not",
-      "pop",         "rmoveto",   "roll",         "rotate",       "scalefont", "search",
-      "setdash",     "setfont",   "setgray",      "setlinewidth", "show",      "showpage",
-      "stringwidth", "stroke",    "sub",          "translate",    "[",         "]",
-      "true"};
+// The tokens of PostScript text outside comments and strings: the names it
+// defines (literal names), and the names it executes with their offsets.
+struct Tokens {
   std::set<std::string> defined;
-  std::vector<std::string> executed;
-  const std::string text(kCoverPrologue);
+  std::vector<std::pair<std::string, std::size_t>> executed;
+};
+
+Tokens scan_tokens(const std::string& text) {
+  Tokens tokens;
   for (std::size_t i = 0; i < text.size();) {
     char c = text[i];
     if (c == '%') {
@@ -254,7 +252,7 @@ TEST_F(Framing, ProceduresUseOnlyListedOperators) {
     } else if (std::isspace(static_cast<unsigned char>(c)) || c == '{' || c == '}') {
       ++i;
     } else if (c == '[' || c == ']') {
-      executed.emplace_back(1, c);
+      tokens.executed.emplace_back(std::string(1, c), i);
       ++i;
     } else {
       std::size_t end = i;
@@ -263,19 +261,166 @@ TEST_F(Framing, ProceduresUseOnlyListedOperators) {
         ++end;
       }
       std::string token = text.substr(i, end - i);
-      i = end;
       if (token[0] == '/') {
-        defined.insert(token.substr(1));
+        tokens.defined.insert(token.substr(1));
       } else if (!std::isdigit(static_cast<unsigned char>(token[0])) && token[0] != '-' &&
                  token[0] != '.') {
-        executed.push_back(token);
+        tokens.executed.emplace_back(token, i);
       }
+      i = end;
     }
   }
-  for (const std::string& name : executed) {
-    EXPECT_TRUE(operators.count(name) != 0 || defined.count(name) != 0) << name;
+  return tokens;
+}
+
+const std::set<std::string> kLevel1Operators = {
+    "add",         "closepath", "currentpoint", "def",          "div",       "dup",
+    "eq",          "exch",      "exit",         "fill",         "findfont",  "forall",
+    "grestore",    "gsave",     "gt",           "if",           "ifelse",    "lineto",
+    "loop",        "lt",        "moveto",       "mul",          "newpath",   "not",
+    "pop",         "rmoveto",   "roll",         "rotate",       "scalefont", "search",
+    "setdash",     "setfont",   "setgray",      "setlinewidth", "show",      "showpage",
+    "stringwidth", "stroke",    "sub",          "translate",    "[",         "]",
+    "true"};
+
+// The procedures use only the Level 1 operators of the list, and names that
+// the prologue defines; no bind, no dictionary of their own. The UTF-8 text
+// section has a list of its own, below.
+TEST_F(Framing, ProceduresUseOnlyListedOperators) {
+  const std::string text(kCoverPrologue);
+  const std::size_t text_section = text.find(kTextBanner);
+  ASSERT_NE(text_section, std::string::npos);
+  const Tokens tokens = scan_tokens(text);
+  for (const auto& [name, at] : tokens.executed) {
+    if (at > text_section) continue;
+    EXPECT_TRUE(kLevel1Operators.count(name) != 0 || tokens.defined.count(name) != 0) << name;
   }
-  EXPECT_EQ(std::count(executed.begin(), executed.end(), "bind"), 0);
+  EXPECT_EQ(std::count_if(tokens.executed.begin(), tokens.executed.end(),
+                          [](const auto& token) { return token.first == "bind"; }),
+            0);
+}
+
+// ------------------------------------------------- the UTF-8 text section
+
+// Its definitions, in order: the two settings, the check for glyphshow, the
+// glyph tables, then the procedures.
+const std::vector<std::string> kTextDefinitions = {
+    "Utf8Text",     "FallbackGlyph",  "GlyphShowAvailable",
+    "GlyphBlocks",  "CombiningMarks", "ComposedAliases",
+    "ShowText",     "TextWidth",      "PlainText",
+    "ShowGlyphs",   "ShowRun",        "ShowGlyph",
+    "MarkAt",       "DecodeUtf8",     "GlyphName",
+    "MissingGlyph", "TableGlyph",     "UniGlyph",
+    "HasGlyph",     "ComposedGlyph",  "JoinName",
+    "ComposedAlias"};
+
+// After the 48 procedures, under a banner of its own, and before the closing
+// lines: definitions at the left edge, each procedure in the shape of the
+// others.
+TEST_F(Framing, TextSectionFollowsTheFunctions) {
+  const std::size_t title = find_line(lines, kTextBanner);
+  ASSERT_LT(title + 3, lines.size());
+  EXPECT_EQ(lines[title - 4], "} def");  // WrapUp, the last of the 48
+  EXPECT_EQ(lines[title - 3], "");
+  EXPECT_EQ(lines[title - 2], kBanner);
+  EXPECT_EQ(lines[title - 1], kBanner);
+  EXPECT_EQ(lines[title + 1], kBanner);
+  EXPECT_EQ(lines[title + 2], kBanner);
+  EXPECT_EQ(lines[title + 3], "");
+
+  std::vector<std::string> names;
+  const std::size_t closing = find_line(lines, "%%EndPrologue");
+  for (std::size_t i = title + 4; i < closing; ++i) {
+    std::string name = defined_name(lines[i]);
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    names.push_back(name);
+    if (lines[i + 1].rfind("{", 0) == 0) {  // a procedure
+      EXPECT_NE(lines[i].find('%'), std::string::npos) << lines[i];
+      std::size_t end = find_line(lines, "} def", i);
+      ASSERT_LT(end, closing);
+      EXPECT_EQ(lines[end + 1], "");
+    }
+  }
+  EXPECT_EQ(names, kTextDefinitions);
+}
+
+TEST_F(Framing, TextSectionSettings) {
+  const std::size_t title = find_line(lines, kTextBanner);
+  auto line_defining = [&](const std::string& name) {
+    for (std::size_t i = title; i < lines.size(); ++i) {
+      if (defined_name(lines[i]) == name) return lines[i];
+    }
+    return std::string();
+  };
+  // Each setting on one line, as the translator's set command writes it.
+  EXPECT_EQ(line_defining("Utf8Text").rfind("/Utf8Text true def", 0), 0u);
+  EXPECT_EQ(line_defining("FallbackGlyph").rfind("/FallbackGlyph /question def", 0), 0u);
+}
+
+// Beyond the Level 1 list, the section uses the string, array and matrix
+// operators of Level 1, and glyphshow and ISOLatin1Encoding (Level 2) only
+// behind the one check made when the prologue loads.
+TEST_F(Framing, TextSectionUsesLevel2OnlyBehindItsCheck) {
+  const std::set<std::string> also_level1 = {
+      "and",        "bitshift", "copy",        "currentfont", "currentmatrix",
+      "cvn",        "cvrs",     "cvs",         "false",       "for",
+      "ge",         "get",      "getinterval", "index",       "known",
+      "le",         "length",   "matrix",      "ne",          "null",
+      "nulldevice", "or",       "putinterval", "setmatrix",   "string",
+      "type",       "where"};
+  const std::set<std::string> level2 = {"glyphshow", "ISOLatin1Encoding"};
+  const std::string text(kCoverPrologue);
+  const std::size_t text_section = text.find(kTextBanner);
+  ASSERT_NE(text_section, std::string::npos);
+  const Tokens tokens = scan_tokens(text);
+  std::vector<std::string> level2_used;
+  for (const auto& [name, at] : tokens.executed) {
+    if (at < text_section) continue;
+    if (level2.count(name) != 0) {
+      level2_used.push_back(name);
+      continue;
+    }
+    EXPECT_TRUE(kLevel1Operators.count(name) != 0 || also_level1.count(name) != 0 ||
+                tokens.defined.count(name) != 0)
+        << name;
+  }
+  // One glyphshow, one lookup in ISOLatin1Encoding.
+  std::sort(level2_used.begin(), level2_used.end());
+  EXPECT_EQ(level2_used, (std::vector<std::string>{"ISOLatin1Encoding", "glyphshow"}));
+
+  // The check: both looked up with where, once, at load time; the only way
+  // to the glyphs by name is through PlainText, which reads the check.
+  const std::string check =
+      "/GlyphShowAvailable /glyphshow where\n"
+      "  { pop /ISOLatin1Encoding where { pop true } { false } ifelse }\n"
+      "  { false }\n"
+      "  ifelse def\n";
+  EXPECT_NE(text.find(check, text_section), std::string::npos);
+  const std::size_t plain = text.find("\n/PlainText", text_section);
+  ASSERT_NE(plain, std::string::npos);
+  const std::size_t plain_end = text.find("\n} def\n", plain);
+  EXPECT_NE(text.substr(plain, plain_end - plain).find("GlyphShowAvailable"), std::string::npos);
+}
+
+// Every procedure that lays out text shows and measures it through the two
+// text procedures, never with show or stringwidth of its own.
+TEST_F(Framing, LayoutShowsAndMeasuresThroughTheTextProcedures) {
+  const std::string text(kCoverPrologue);
+  const std::size_t functions = text.find("%%%% Define functions");
+  const std::size_t text_section = text.find(kTextBanner);
+  ASSERT_LT(functions, text_section);
+  std::vector<std::string> used;
+  for (const auto& [name, at] : scan_tokens(text).executed) {
+    if (at > functions && at < text_section &&
+        (name == "show" || name == "stringwidth" || name == "ShowText" || name == "TextWidth")) {
+      used.push_back(name);
+    }
+  }
+  EXPECT_EQ(std::count(used.begin(), used.end(), "show"), 0);
+  EXPECT_EQ(std::count(used.begin(), used.end(), "stringwidth"), 0);
+  EXPECT_EQ(std::count(used.begin(), used.end(), "ShowText"), 13);
+  EXPECT_EQ(std::count(used.begin(), used.end(), "TextWidth"), 4);
 }
 
 }  // namespace

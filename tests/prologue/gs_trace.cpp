@@ -50,7 +50,8 @@ double to_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 void parse(Trace& t) {
   std::istringstream in(t.run.out);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("S ", 0) == 0) {
+    const bool by_show = line.rfind("S ", 0) == 0;
+    if (by_show || line.rfind("T ", 0) == 0) {
       std::size_t bar = line.find('|');
       if (bar == std::string::npos) continue;
       std::vector<std::string> w = split_words(line.substr(2, bar - 2));
@@ -66,7 +67,7 @@ void parse(Trace& t) {
       s.asked = w[7];
       s.font = w[8];
       s.text = line.substr(bar + 1);
-      t.shows.push_back(s);
+      (by_show ? t.shows : t.texts).push_back(s);
       continue;
     }
     std::vector<std::string> w = split_words(line);
@@ -97,13 +98,26 @@ void parse(Trace& t) {
 
 }  // namespace
 
-const Shown& Trace::shown(const std::string& text, int n) const {
+namespace {
+
+const Shown& nth_shown(const std::vector<Shown>& shows, const std::string& text, int n,
+                       const std::string& report) {
   for (const Shown& s : shows) {
     if (s.text == text && n-- == 0) return s;
   }
-  ADD_FAILURE() << "(" << text << ") was not shown; report:\n" << run.out.substr(0, 4000);
+  ADD_FAILURE() << "(" << text << ") was not shown; report:\n" << report.substr(0, 4000);
   static const Shown none;
   return none;
+}
+
+}  // namespace
+
+const Shown& Trace::shown(const std::string& text, int n) const {
+  return nth_shown(shows, text, n, run.out);
+}
+
+const Shown& Trace::text(const std::string& text, int n) const {
+  return nth_shown(texts, text, n, run.out);
 }
 
 bool Trace::has_shown(const std::string& text) const {

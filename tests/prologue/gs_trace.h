@@ -52,6 +52,7 @@ struct Point {
 struct Trace {
   GsRun run;
   std::vector<Shown> shows;
+  std::vector<Shown> texts;              // by ShowText, after TraceShowText
   std::vector<Event> events;             // in order, shown strings excluded
   std::map<std::string, Point> points;   // TracePoint and TraceMap, by label
   std::map<std::string, double> values;  // TraceValue, by label
@@ -61,6 +62,8 @@ struct Trace {
   // The n-th shown string with this text (0 first); fails the test when
   // there is none.
   const Shown& shown(const std::string& text, int n = 0) const;
+  // The same for the strings shown by ShowText.
+  const Shown& text(const std::string& text, int n = 0) const;
   bool has_shown(const std::string& text) const;
   const Point& point(const std::string& label) const;
   double value(const std::string& label) const;
