@@ -150,9 +150,25 @@ std::vector<double> Trace::font_sizes() const {
   return sizes;
 }
 
-const std::string& cover_prologue_file() {
+namespace {
+
+// A directory for the prologue files that lives as long as the test program.
+const ScratchDir& prologue_dir() {
   static const std::unique_ptr<ScratchDir> dir = std::make_unique<ScratchDir>();
-  static const std::string path = dir->write("cover_prologue.ps", std::string(kCoverPrologue));
+  return *dir;
+}
+
+}  // namespace
+
+const std::string& cover_prologue_file() {
+  static const std::string path =
+      prologue_dir().write("cover_prologue.ps", std::string(kCoverPrologue));
+  return path;
+}
+
+const std::string& prepender_prologue_file() {
+  static const std::string path =
+      prologue_dir().write("prepender_prologue.ps", std::string(kPrependerPrologue));
   return path;
 }
 

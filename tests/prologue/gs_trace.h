@@ -74,6 +74,8 @@ struct Trace {
 // The translator's prologue, as embedded in the programs, in a file that
 // lives as long as the test program.
 const std::string& cover_prologue_file();
+// The same for the prepender's variant.
+const std::string& prepender_prologue_file();
 
 // Runs trace.ps, the translator's prologue and `program`, then prints the
 // operand stack depth.
