@@ -91,12 +91,15 @@ std::string source_path(const std::string& relative) {
   return std::string(SOURCE_DIR) + "/" + relative;
 }
 
-std::string ghostscript_path() {
-  for (const char* p : {"/usr/bin/gs", "/usr/local/bin/gs"}) {
-    if (access(p, X_OK) == 0) return p;
+std::string installed_tool(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/"}) {
+    std::string path = dir + name;
+    if (access(path.c_str(), X_OK) == 0) return path;
   }
   return "";
 }
+
+std::string ghostscript_path() { return installed_tool("gs"); }
 
 RunResult run_ghostscript(const std::vector<std::string>& args, double seconds) {
   std::vector<std::string> argv = {ghostscript_path(), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q"};

@@ -43,6 +43,9 @@ std::string inlayer_path();
 std::string inlaycat_path();
 std::string source_path(const std::string& relative);
 
+// The path of a program installed in /usr/bin or /usr/local/bin, or empty.
+std::string installed_tool(const std::string& name);
+
 // Ghostscript, which runs the PostScript in the tests: its path, or empty
 // when it is not installed.
 std::string ghostscript_path();

@@ -1,0 +1,154 @@
+// What printed before text decoding prints the same: the prologue as both
+// programs wrote it before (kept in tests/prologue/legacy/) against today's.
+// The shipped ASCII examples render to the same PNG files at 150 dpi, and a
+// Level 1 interpreter, which has no glyphshow, prints text in UTF-8 exactly
+// as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gs_trace.h"
+#include "prologue_text.h"
+#include "support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string legacy_prologue(const std::string& variant) {
+  return read_file(source_path("tests/prologue/legacy/" + variant + "_prologue.ps"));
+}
+
+// The pages of `program` rendered as PNG at 150 dpi, in order.
+std::vector<std::string> render(const std::string& program, const std::vector<std::string>& setup,
+                                const std::vector<std::string>& after = {}) {
+  ScratchDir dir;
+  std::vector<std::string> args = {"-sDEVICE=png16m", "-r150",
+                                   "-sOutputFile=" + dir.file("page-%d.png")};
+  args.insert(args.end(), setup.begin(), setup.end());
+  args.push_back(dir.write("program.ps", program));
+  args.insert(args.end(), after.begin(), after.end());
+  RunResult r = run_ghostscript(args, 60);
+  EXPECT_EQ(r.status, 0) << r.err << r.out.substr(0, 2000);
+  EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out.substr(0, 2000);
+  std::vector<std::string> pages;
+  for (int n = 1; file_exists(dir.file("page-" + std::to_string(n) + ".png")); ++n) {
+    pages.push_back(read_file(dir.file("page-" + std::to_string(n) + ".png")));
+  }
+  return pages;
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+// The program with the prologue `from` at its head replaced by `to`.
+std::string with_prologue(const std::string& program, std::string_view from,
+                          const std::string& to) {
+  EXPECT_EQ(program.compare(0, from.size(), from), 0) << "the output does not begin with it";
+  return to + program.substr(std::min(from.size(), program.size()));
+}
+
+TEST(UnchangedOutput, ShippedAsciiExamplesRenderTheSame) {
+  std::vector<fs::path> examples;
+  for (const auto& e : fs::directory_iterator(source_path("examples"))) {
+    const std::string ext = e.path().extension().string();
+    if ((ext == ".cov" || ext == ".ps") && is_ascii(read_file(e.path().string()))) {
+      examples.push_back(e.path());
+    }
+  }
+  std::sort(examples.begin(), examples.end());
+  ASSERT_GE(examples.size(), 5u) << "the shipped examples are missing";
+
+  for (const fs::path& example : examples) {
+    const bool handwritten = example.extension() == ".ps";
+    for (const char* type : {"-c", "-d"}) {
+      if (handwritten && std::string(type) == "-d") continue;
+      SCOPED_TRACE(example.filename().string() + (handwritten ? "" : std::string(" ") + type));
+      RunResult made = handwritten ? run_program({inlaycat_path(), example.string()})
+                                   : run_program({inlayer_path(), type, example.string()});
+      ASSERT_EQ(made.status, 0) << made.err;
+      const std::string old_program =
+          handwritten ? with_prologue(made.out, kPrependerPrologue, legacy_prologue("prepender"))
+                      : with_prologue(made.out, kCoverPrologue, legacy_prologue("cover"));
+      std::vector<std::string> now = render(made.out, {});
+      std::vector<std::string> before = render(old_program, {});
+      ASSERT_FALSE(now.empty());
+      ASSERT_EQ(now.size(), before.size());
+      for (std::size_t page = 0; page < now.size(); ++page) {
+        EXPECT_TRUE(now[page] == before[page]) << "page " << page + 1 << " differs";
+      }
+    }
+  }
+}
+
+// Ghostscript's own fonts load through its Level 2 machinery, and its page
+// device is Level 2 too: the fonts are found before the switch to Level 1,
+// and each page is printed at Level 2. The prologue and the job run at
+// Level 1, where glyphshow does not exist.
+const char* const kLevel1 = R"(
+[/Helvetica /Helvetica-Bold /Helvetica-Narrow /Palatino-Bold /Palatino-Italic /Times-Bold]
+{ findfont pop } forall
+/showpage { 2 .setlanguagelevel systemdict /showpage get exec 1 .setlanguagelevel } def
+1 .setlanguagelevel
+(level ) print languagelevel =only /glyphshow where { pop ( glyphshow) print } if (\n) print
+)";
+
+// Accented, Greek and Cyrillic text in UTF-8, and the old escapes of the
+// fonts' standard encoding, through every kind of layout.
+const char* const kUtf8Job = R"(CassCover
+%%Page: 1 1
+LeftCover
+(1 \320\274\320\260\321\217 2026)PrintDate
+(: Dolby B \261 C)PrintNoise
+(Bj\303\266rk & Mot\303\266rhead)FullArtist
+(\316\225\316\273\316\273\316\267\316\275\316\271\316\272\316\254 \320\277\320\265\321\201\320\275\320\270)FullTitle
+(Seite A \320 Side A)LeftTab
+LeftSide
+(Dvo\305\231\303\241k \342\200\223 \305\201\303\263d\305\272)LeftSong
+(Bjo\314\210rk \360\237\230\200 and a rather long line that wraps at its spaces)LeftSong
+(Ca\303\247a)RightSong
+(\320\237\321\200\320\270\320\262\320\265\321\202)(3:45)DoubleSong
+(S\303\270ren Kierkegaard Gr\303\266\303\237te Erfolge Vol. 2 of the Sixties)CenterSong
+WrapUp
+)";
+
+class Level1 : public testing::TestWithParam<bool> {};
+
+TEST_P(Level1, PrintsUtf8TextAsBefore) {
+  const bool prepender = GetParam();
+  ScratchDir dir;
+  const std::string setup = dir.write("level1.ps", kLevel1);
+  const std::string back = dir.write("level2.ps", "2 .setlanguagelevel\n");
+  const std::string now = std::string(prepender ? kPrependerPrologue : kCoverPrologue);
+  const std::string before = legacy_prologue(prepender ? "prepender" : "cover");
+
+  std::vector<std::string> at_level1 = render(now + kUtf8Job, {"-dDELAYBIND", setup}, {back});
+  std::vector<std::string> before_at_level1 =
+      render(before + kUtf8Job, {"-dDELAYBIND", setup}, {back});
+  ASSERT_EQ(at_level1.size(), 1u);
+  ASSERT_EQ(before_at_level1.size(), 1u);
+  EXPECT_TRUE(at_level1[0] == before_at_level1[0]) << "the page differs at Level 1";
+
+  // The switch took hold: the prologue saw no glyphshow.
+  RunResult probe = run_ghostscript({"-dDELAYBIND", setup, back});
+  EXPECT_NE(probe.out.find("level 1\n"), std::string::npos) << probe.out;
+
+  // Where glyphshow exists the same job prints differently: the Level 1 page
+  // is the old one for a reason.
+  std::vector<std::string> decoded = render(now + kUtf8Job, {});
+  ASSERT_EQ(decoded.size(), 1u);
+  EXPECT_FALSE(decoded[0] == before_at_level1[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, Level1, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Prepender" : "Cover");
+                         });
+
+}  // namespace
