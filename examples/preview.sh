@@ -51,8 +51,10 @@ echo "wrote $base.ps"
 
 if command -v gs >/dev/null 2>&1; then
   # The covers' text runs sideways: keep the page upright, not landscape.
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dAutoRotatePages=/None \
-     -sOutputFile="$base.pdf" "$base.ps"
+  # Prepress settings embed every font, the base fonts too, so that any
+  # viewer shows the text (Greek and Cyrillic included) as printed.
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dPDFSETTINGS=/prepress \
+     -dAutoRotatePages=/None -sOutputFile="$base.pdf" "$base.ps"
   gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r96 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 \
      -dFirstPage=1 -dLastPage=1 -sOutputFile="$base.png" "$base.ps"
   echo "wrote $base.pdf and $base.png"
