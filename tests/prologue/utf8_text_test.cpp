@@ -190,6 +190,38 @@ INSTANTIATE_TEST_SUITE_P(Variants, DrawnGlyphs, testing::Values(false, true),
                            return std::string(info.param ? "Prepender" : "Cover");
                          });
 
+// The settings and fonts of a description, as the translator writes them:
+// set FallbackGlyph and Utf8Text, a font by set and one by newfont. A user
+// code block reports what is drawn (not what is measured on the null
+// device): "G name font" by glyph name, "S bytes" through the encoding.
+TEST(DescriptionText, SettingsAndFontsAsTheTranslatorWritesThem) {
+  const std::string description =
+      "begcode\n"
+      "/Measuring { currentdevice getdeviceprops >> /Name get (null) eq } def\n"
+      "/show { Measuring not { (S ) print dup print (\\n) print } if\n"
+      "  systemdict /show get exec } def\n"
+      "/glyphshow { Measuring not { (G ) print dup =only ( ) print\n"
+      "  currentfont /FontName get =only (\\n) print } if systemdict /glyphshow get exec } def\n"
+      "endcode\n"
+      "set FallbackGlyph /bullet\n"
+      "set TitleFont /Times-Roman\n"
+      "full title Bj\xC3\xB6rk \xF0\x9F\x98\x80\n"
+      "newfont /Courier 9\n"
+      "center line \xC5\x81\xC3\xB3"
+      "d\xC5\xBA\n"
+      "set Utf8Text false\n"
+      "full artist \xD0\xAA\n";
+  ScratchDir dir;
+  RunResult translated = run_program({inlayer_path(), dir.write("settings.cov", description)});
+  ASSERT_EQ(translated.status, 0) << translated.err;
+  GsRun run = run_gs({dir.write("settings.ps", translated.out)});
+  ASSERT_FALSE(run.failed()) << run.summary();
+  EXPECT_EQ(lines_of(run.out),
+            (std::vector<std::string>{
+                "S Bj", "G odieresis Times-Roman", "S rk ", "G bullet Times-Roman",
+                "G Lslash Courier", "G oacute Courier", "S d", "G zacute Courier", "S \xD0\xAA"}));
+}
+
 // ---------------------------------------------------------- glyph tables
 
 // Every name in the table stands, in the Adobe Glyph List, for the code of
