@@ -5,7 +5,8 @@
 //
 // Expected glyph names are those of the Adobe Glyph List for the characters
 // that the bytes encode (RFC 3629); the layout figures come from the cover
-// geometry, as in layout_test.cpp.
+// geometry, as in layout_test.cpp. A byte escape that a letter a to f
+// follows is written in octal, which a hexadecimal one would swallow.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -87,8 +88,7 @@ const DrawnCase kDrawnCases[] = {
     {"two bytes, Latin-1", "", "Bj\xC3\xB6rk", {"S Bj", "G odieresis", "S rk"}},
     {"two bytes, Latin Extended-A",
      "",
-     "\xC5\x81\xC3\xB3"
-     "d\xC5\xBA",
+     "\xC5\x81\xC3\263d\xC5\xBA",
      {"G Lslash", "G oacute", "S d", "G zacute"}},
     {"two bytes, Greek", "", "\xCE\xB1\xCE\xAC", {"G alpha", "G alphatonos"}},
     {"two bytes, Cyrillic", "", "\xD0\x96\xD1\x91", {"G afii10024", "G afii10071"}},
@@ -110,18 +110,8 @@ const DrawnCase kDrawnCases[] = {
     {"a five-byte lead", "", "\xF8\x88\x80\x80\x80", {"S \xF8\x88\x80\x80\x80"}},
     {"cut short at the end", "", "ab\xE2\x82", {"S ab\xE2\x82"}},
     {"cut short before ASCII", "", "\xE2\x82x\xC3\xA9", {"S \xE2\x82x", "G eacute"}},
-    {"a stray continuation byte",
-     "",
-     "a\x80"
-     "b",
-     {"S a\x80"
-      "b"}},
-    {"a lone en dash escape",
-     "",
-     "1\xB1"
-     "2",
-     {"S 1\xB1"
-      "2"}},
+    {"a stray continuation byte", "", "a\200b", {"S a\200b"}},
+    {"a lone en dash escape", "", "1\2612", {"S 1\2612"}},
     {"a lone em dash escape at the end", "", "x\xD0", {"S x\xD0"}},
     // An em dash and a left double quote escape in a row are the UTF-8 of
     // a hard sign; Utf8Text false prints them as before.
@@ -207,8 +197,7 @@ TEST(DescriptionText, SettingsAndFontsAsTheTranslatorWritesThem) {
       "set TitleFont /Times-Roman\n"
       "full title Bj\xC3\xB6rk \xF0\x9F\x98\x80\n"
       "newfont /Courier 9\n"
-      "center line \xC5\x81\xC3\xB3"
-      "d\xC5\xBA\n"
+      "center line \xC5\x81\xC3\263d\xC5\xBA\n"
       "set Utf8Text false\n"
       "full artist \xD0\xAA\n";
   ScratchDir dir;
@@ -323,8 +312,7 @@ struct WidthCase {
 
 const WidthCase kWidthCases[] = {
     {"Latin",
-     "Bj\xC3\xB6rk Dvo\xC5\x99\xC3\xA1k \xC5\x81\xC3\xB3"
-     "d\xC5\xBA",
+     "Bj\xC3\xB6rk Dvo\xC5\x99\xC3\xA1k \xC5\x81\xC3\263d\xC5\xBA",
      {"B", "j", "odieresis", "r", "k", "space", "D", "v", "o", "rcaron", "aacute", "k", "space",
       "Lslash", "oacute", "d", "zacute"}},
     {"Greek and Cyrillic",
@@ -340,10 +328,7 @@ const WidthCase kWidthCases[] = {
     {"decomposed",
      "Bjo\xCC\x88rk \xD0\xB8\xCC\x86",
      {"B", "j", "odieresis", "r", "k", "space", "afii10075"}},
-    {"old escapes and a stray byte",
-     "a\xB1"
-     "b\xD0",
-     {"a", "endash", "b", "emdash"}},
+    {"old escapes and a stray byte", "a\261b\xD0", {"a", "endash", "b", "emdash"}},
     {"emoji", "x\xF0\x9F\x98\x80", {"x", "question"}},
 };
 
@@ -416,9 +401,7 @@ constexpr double kExact = 0.001;
 TEST(AccentedLayout, TitlesCentreExactly) {
   const std::string full =
       "Mot\xC3\xB6rhead Caf\xC3\xA9 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1";
-  const std::string half =
-      "\xC5\x81\xC3\xB3"
-      "d\xC5\xBA \xD0\x9C\xD0\xB8\xD1\x80";
+  const std::string half = "\xC5\x81\xC3\263d\xC5\xBA \xD0\x9C\xD0\xB8\xD1\x80";
   struct Row {
     const char* setup;
     const std::string& text;
@@ -445,22 +428,22 @@ TEST(AccentedLayout, TitlesCentreExactly) {
   }
 }
 
-TEST(AccentedLayout, WideTitleShrinksBy08UntilItFits) {
+// Tried at 12 points and then at 0.8 of the size before, until it fits
+// between LM + INDENT and RM; shown centred at the first size that fits.
+TEST(AccentedLayout, WideTitleShrinksUntilItFits) {
   const std::string title =
-      "Gr\xC3\xB6\xC3\x9F"
-      "te Erfolge der Sechziger, Siebziger, Achtziger und Neunziger Bd. 2";
+      "Gr\xC3\xB6\xC3\x9Fte Erfolge der Sechziger, Siebziger, Achtziger und Neunziger Bd. 2";
   Trace t = run_traced("CassCover LeftCover TraceShowText " + ps_literal(title) + "FullTitle");
   ASSERT_TRUE(ran_cleanly(t));
   const Shown& s = t.text(title);
-  const double width12 = s.width() / 0.64;
-  ASSERT_GE(10 + 0.8 * width12, 288) << "fixture must not fit at 9.6 points";
-  ASSERT_LT(10 + 0.64 * width12, 288) << "fixture must fit at 7.68 points";
-  std::vector<double> sizes = t.font_sizes();
-  ASSERT_EQ(sizes.size(), 4u);
-  EXPECT_NEAR(sizes[1], 12, kTol);
-  EXPECT_NEAR(sizes[2], 9.6, kTol);
-  EXPECT_NEAR(sizes[3], 7.68, kTol);
-  EXPECT_NEAR(s.size, 7.68, kTol);
+  const double width_per_point = s.width() / s.size;
+  std::vector<double> tried = {12};
+  while (10 + tried.back() * width_per_point >= 288) tried.push_back(tried.back() * 0.8);
+  ASSERT_GE(tried.size(), 3u) << "fixture: the title must shrink twice";
+  std::vector<double> sizes = t.font_sizes();  // the cover's 10 first
+  ASSERT_EQ(sizes.size(), tried.size() + 1);
+  for (std::size_t i = 0; i < tried.size(); ++i) EXPECT_NEAR(sizes[i + 1], tried[i], kTol) << i;
+  EXPECT_NEAR(s.size, tried.back(), kTol);
   EXPECT_NEAR(s.centre(), 144, kExact);
 }
 
@@ -505,9 +488,7 @@ TEST(AccentedLayout, TwoPartLinesEndAtRM) {
   const std::string left = "Mot\xC3\xB6rhead",
                     right = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 3:45";
   const std::string long_left = "Mitternachtszug nach G\xC3\xB6teborg",
-                    long_right =
-                        "Remastered \xC3\x89"
-                        "dition 2003 \xE2\x80\x93 Bonus";
+                    long_right = "Remastered \xC3\211dition 2003 \xE2\x80\x93 Bonus";
   Trace t = run_traced("CassCover LeftCover LeftSide TraceShowText " + ps_literal(left) +
                        ps_literal(right) + "DoubleSong " + ps_literal(long_left) +
                        ps_literal(long_right) + "DoubleSong (Next)LeftSong");
