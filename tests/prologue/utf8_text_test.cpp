@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +180,49 @@ INSTANTIATE_TEST_SUITE_P(Variants, DrawnGlyphs, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Prepender" : "Cover");
                          });
+
+// Byte soup from a fixed seed, well-formed UTF-8 and broken sequences mixed
+// with ASCII, through every kind of layout and in both prologue variants:
+// no PostScript error, nothing left on the stack.
+TEST_P(DrawnGlyphs, RandomBytesLayOutCleanly) {
+  const std::string pieces[] = {"a",
+                                "Zz ",
+                                " ",
+                                "\xC3\xB6",
+                                "\xCE\xB1",
+                                "\xD0\x96",
+                                "\xE2\x80\x93",
+                                "\xF0\x9F\x98\x80",
+                                "\xCC\x88",
+                                "\xCC",
+                                "\x80",
+                                "\xBF",
+                                "\xC0",
+                                "\xE2\x82",
+                                "\xED\xA0\x80",
+                                "\xF4\x90",
+                                "\xFF",
+                                "(",
+                                "\\"};
+  std::mt19937 random(20261212);
+  std::string program = "CassCover LeftCover (T)FullTitle LeftSide\n";
+  const char* const calls[] = {"LeftSong", "CenterSong", "RightSong", "FullTitle", "PrintDate"};
+  for (int n = 0; n < 120; ++n) {
+    std::string text;
+    for (int k = static_cast<int>(random() % 24); k >= 0; --k) {
+      text += pieces[random() % std::size(pieces)];
+    }
+    program += ps_literal(text) + calls[n % std::size(calls)] + "\n";
+    if (n % 10 == 9)
+      program += ps_literal(text) + ps_literal("x" + text.substr(0, 3)) + "DoubleSong\n";
+  }
+  program += "(stack ) print count =\n";
+  ScratchDir dir;
+  GsRun run = run_gs({GetParam() ? prepender_prologue_file() : cover_prologue_file(),
+                      dir.write("soup.ps", program)});
+  ASSERT_FALSE(run.failed()) << run.summary();
+  EXPECT_NE(run.out.find("stack 0\n"), std::string::npos) << run.out;
+}
 
 // The settings and fonts of a description, as the translator writes them:
 // set FallbackGlyph and Utf8Text, a font by set and one by newfont. A user
