@@ -1,7 +1,7 @@
+// Opening input files and guarding the standard streams.
 #include "files.h"
 
 #include <filesystem>
-#include <string>
 #include <system_error>
 
 std::FILE* open_input(const char* name) {
@@ -25,11 +25,4 @@ void hold_standard_streams() {
     std::FILE* held = std::freopen("/dev/null", "r", s.stream);
     static_cast<void>(held);
   }
-}
-
-void message(std::initializer_list<std::string_view> pieces) {
-  std::string line;
-  for (std::string_view piece : pieces) line.append(piece);
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
 }

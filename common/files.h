@@ -1,9 +1,8 @@
-// Opening files and writing messages, the same way in both programs.
+// Opening input files and guarding the standard streams, the same way in
+// both programs.
 #pragma once
 
 #include <cstdio>
-#include <initializer_list>
-#include <string_view>
 
 // Opens `name` for reading. Returns null when it cannot be opened or is a
 // directory (which the platform would open but never let us read).
@@ -16,6 +15,3 @@ std::FILE* open_input(const char* name);
 // that file. A closed one is opened on the null device for reading, so that
 // it stays unusable: reads find the end, writes fail and are reported.
 void hold_standard_streams();
-
-// Writes the pieces, then a line feed, to standard error as one line.
-void message(std::initializer_list<std::string_view> pieces);

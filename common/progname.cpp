@@ -1,3 +1,4 @@
+// The program-name rule shared by both programs.
 #include "progname.h"
 
 std::string program_name(std::string_view argv0) {

@@ -1,3 +1,4 @@
+// Buffered byte streams: reading lines and blocks, gathering output.
 #include "stream.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // PostScript program named on the command line and copies the program behind
 // it unchanged, so that the result is a complete job for the printer.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "diagnostics.h"
 #include "files.h"
 #include "output.h"
 #include "progname.h"
@@ -37,26 +37,27 @@ constexpr std::string_view kUsageLines[] = {
     "\tpspgm\tis the postscript program to create the covers\n",
 };
 
-// Writes each line to standard error with every "%s" replaced by `pgm`.
+// Writes each line as a message with every "%s" replaced by the program
+// name.
 template <std::size_t N>
-void print_lines(const std::string_view (&lines)[N], std::string_view pgm) {
+void print_lines(const std::string_view (&lines)[N], Diagnostics& diagnostics) {
   std::string text;
   for (std::string_view line : lines) {
     for (std::size_t conv; (conv = line.find("%s")) != std::string_view::npos;) {
       text.append(line.substr(0, conv));
-      text.append(pgm);
+      text.append(diagnostics.program());
       line.remove_prefix(conv + 2);
     }
     text.append(line);
   }
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  diagnostics.write(text);
 }
 
-void print_usage(std::string_view pgm) { print_lines(kUsageLines, pgm); }
+void print_usage(Diagnostics& diagnostics) { print_lines(kUsageLines, diagnostics); }
 
-void print_help(std::string_view pgm) {
-  print_lines(kHelpLines, pgm);
-  print_usage(pgm);
+void print_help(Diagnostics& diagnostics) {
+  print_lines(kHelpLines, diagnostics);
+  print_usage(diagnostics);
 }
 
 // Copies everything that `fp` still holds to `ofp`, block by block. A read
@@ -73,67 +74,54 @@ void copy_file(InStream& fp, OutStream& ofp) {
 
 int main(int argc, char** argv) {
   hold_standard_streams();
-  const std::string prog = program_name(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+  Diagnostics diagnostics(program_name(argc > 0 && argv[0] != nullptr ? argv[0] : ""));
   if (argc < 2) {
-    print_help(prog);
+    print_help(diagnostics);
     return 0;
   }
 
   // Standard output until the first -o; then the file of the latest -o,
-  // which stays open for every input file behind it.
-  auto out = std::make_unique<Output>(stdout, false, "standard output");
-  // Set once a write to an output has failed: the run then ends with 1
-  // where it would have ended with 0.
-  bool write_failed = false;
-  auto finish = [&]() {
-    if (!close_output(*out, prog)) write_failed = true;
-    out.reset();
-  };
+  // which stays open for every input file behind it. A failed write ends
+  // the run with 1 where it would have ended with 0.
+  RunOutput output(diagnostics);
+  const std::string_view prologue = prepender_prologue_text();
 
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] == '-') {
       switch (arg[1]) {
         case 'h':
-          finish();
-          print_help(prog);
-          return write_failed ? 1 : 0;
-        case 'o': {
-          const char* name = arg[2] != '\0' ? arg + 2 : (i + 1 < argc ? argv[++i] : nullptr);
-          finish();
-          std::FILE* f = name != nullptr ? std::fopen(name, "w") : nullptr;
-          if (f == nullptr) {
-            message({prog, ": Can't open output file ", name != nullptr ? name : "(null)", "!"});
-            return 1;
-          }
-          out = std::make_unique<Output>(f, true, name);
+          output.finish();
+          print_help(diagnostics);
+          return output.write_failed() ? 1 : 0;
+        case 'o':
+          if (!output.open(output_option_name(argc, argv, i), "!")) return 1;
           break;
-        }
         default:
-          finish();
-          message({prog, ": Invalid option (", arg, ")"});
-          print_usage(prog);
+          output.finish();
+          diagnostics.report({"Invalid option (", arg, ")"});
+          print_usage(diagnostics);
           return 2;
       }
       continue;
     }
 
     // Copying the output file into itself would chase its own growing end.
-    if (writes_into(*out, arg)) {
-      message({prog, ": Can't copy ", arg, " into itself."});
+    if (output.writes_into(arg)) {
+      diagnostics.report({"Can't copy ", arg, " into itself."});
       continue;
     }
     std::FILE* in = open_input(arg);
     if (in == nullptr) {
-      message({prog, ": Can't open file ", arg, "."});
+      diagnostics.report({"Can't open file ", arg, "."});
       continue;
     }
-    prologue_ps(out->stream);
-    InStream fp(in);
-    copy_file(fp, out->stream);
-    if (fp.failed()) message({prog, ": Error reading ", arg});
+    output.stream().write(prologue);
+    InStream program(in);
+    copy_file(program, output.stream());
+    if (program.failed()) diagnostics.report({"Error reading ", arg});
     std::fclose(in);
   }
-  finish();
-  return write_failed ? 1 : 0;
+  output.finish();
+  return output.write_failed() ? 1 : 0;
 }

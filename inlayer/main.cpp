@@ -1,3 +1,141 @@
-#include "inlayer.h"
+// The translator program: command line, output files, interactive prompts
+// and exit status.
+#include <cstdio>
+#include <string>
+#include <string_view>
 
-int main(int argc, char** argv) { return inlayer_main(argc, argv); }
+#include "diagnostics.h"
+#include "files.h"
+#include "output.h"
+#include "progname.h"
+#include "prologue.h"
+#include "translator.h"
+
+namespace {
+
+void print_usage(Diagnostics& diagnostics) {
+  diagnostics.report_without_name({"Usage:\t", diagnostics.program(), " [-i] [-t] [files]"});
+}
+
+void print_help(Diagnostics& diagnostics) {
+  diagnostics.report_without_name(
+      {"This program creates postscript programs for cassette covers."});
+  print_usage(diagnostics);
+}
+
+// The interactive prompt: asks for the name of a file until one opens.
+// Returns null on an empty answer or at the end of standard input.
+std::FILE* ask_for_file(InStream& answers, std::string_view kind, const char* mode,
+                        std::string& name) {
+  constexpr std::size_t kAnswerSize = 512;
+  char answer[kAnswerSize];
+  for (;;) {
+    std::printf("Enter name of %.*s file, or press ENTER to quit: ", static_cast<int>(kind.size()),
+                kind.data());
+    std::fflush(stdout);
+    std::size_t len = answers.read_line(answer, sizeof answer - 1);
+    // An answer longer than the buffer is consumed whole and never opened.
+    const bool too_long = len == sizeof answer - 1 && answer[len - 1] != '\n';
+    if (too_long) {
+      char rest[kAnswerSize];
+      for (std::size_t n; (n = answers.read_line(rest, sizeof rest)) > 0 && rest[n - 1] != '\n';) {
+      }
+    }
+    std::string_view text(answer, len);
+    text = text.substr(0, text.find_first_of("\r\n"));
+    if (text.empty()) return nullptr;
+    name.assign(text);
+    std::FILE* f = nullptr;
+    if (!too_long && name.find('\0') == std::string::npos) {
+      f = mode[0] == 'r' ? open_input(name.c_str()) : std::fopen(name.c_str(), mode);
+    }
+    if (f != nullptr) return f;
+    std::printf("Couldn't open %s\n", name.c_str());
+  }
+}
+
+// Interactive mode: pairs of input and output names until an empty answer.
+// Nothing is written behind a translation: a description that is to print
+// its last page ends with its own wrapup. Returns 1 when an output could not
+// be written, else 0.
+int run_interactive(Translator& translator, Diagnostics& diagnostics, CoverType cover, Mode mode) {
+  InStream answers(stdin);
+  int status = 0;
+  std::string in_name;
+  std::string out_name;
+  for (;;) {
+    std::FILE* in = ask_for_file(answers, "input", "r", in_name);
+    if (in == nullptr) return status;
+    std::FILE* out_file = ask_for_file(answers, "output", "w", out_name);
+    if (out_file == nullptr) {
+      std::fclose(in);
+      return status;
+    }
+    Output out(out_file, true, out_name);
+    InStream description(in);
+    translator.translate(description, out.stream, cover, mode);
+    if (description.failed()) diagnostics.report({"Error reading ", in_name});
+    std::fclose(in);
+    if (!close_output(out, diagnostics)) status = 1;
+  }
+}
+
+// Translates the description file `name` to the run's output, then ends its
+// last page with "WrapUp".
+void translate_file(const char* name, Translator& translator, RunOutput& output,
+                    Diagnostics& diagnostics, CoverType cover, Mode mode) {
+  if (output.writes_into(name)) {
+    diagnostics.report({"Can't translate ", name, " into itself"});
+    return;
+  }
+  std::FILE* in = open_input(name);
+  if (in == nullptr) {
+    diagnostics.report({"Can't open input file ", name});
+    return;
+  }
+  InStream description(in);
+  translator.translate(description, output.stream(), cover, mode);
+  if (description.failed()) diagnostics.report({"Error reading ", name});
+  std::fclose(in);
+  output.stream().write("WrapUp\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hold_standard_streams();
+  Diagnostics diagnostics(program_name(argc > 0 && argv[0] != nullptr ? argv[0] : ""));
+  Translator translator(cover_prologue_text(), diagnostics);
+  RunOutput output(diagnostics);
+  // Each option acts on the inputs behind it.
+  CoverType cover = CoverType::cassette;
+  Mode mode = Mode::translate;
+
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] != '-') {
+      translate_file(arg, translator, output, diagnostics, cover, mode);
+      continue;
+    }
+    switch (arg[1]) {
+      case 'c': cover = CoverType::cassette; break;
+      case 'd': cover = CoverType::dat; break;
+      case 'h': print_help(diagnostics); break;
+      case 'i':
+        // Whatever was translated before goes out ahead of the first prompt.
+        output.finish();
+        return run_interactive(translator, diagnostics, cover, mode) |
+               (output.write_failed() ? 1 : 0);
+      case 'o':
+        if (!output.open(output_option_name(argc, argv, i), "")) return 1;
+        break;
+      case 't': mode = Mode::test; break;
+      default:
+        diagnostics.report({"Invalid option (", arg, ")"});
+        print_usage(diagnostics);
+        break;
+    }
+  }
+  output.finish();
+  return output.write_failed() ? 1 : 0;
+}

@@ -1,11 +1,13 @@
-// The cover prologue writer.
-//
-// Each program links one of the two texts embedded from sleeve.ps: the
-// translator the full cover prologue, the prepender its variant. The writer
-// copies the text to the stream unchanged, in one pass; it neither opens,
-// flushes nor closes the stream.
+// The two built-in texts of the cover prologue, embedded from sleeve.ps at
+// build time. Each program passes the one it writes to its own writer.
 #pragma once
 
-#include "stream.h"
+#include <string_view>
 
-void prologue_ps(OutStream& ofp);
+// The full cover prologue, which the translator writes ahead of every
+// description it translates.
+std::string_view cover_prologue_text();
+
+// The prepender's variant (no song-font pairs, no TapeNo, a plain
+// DoubleLine), which it writes ahead of every hand-written program.
+std::string_view prepender_prologue_text();

@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "define.h"
-#include "do_cmd.h"
-#include "inlayer.h"
+#include "postscript_text.h"
 #include "prologue.h"
+#include "translator.h"
 
 namespace {
 
@@ -16,31 +15,34 @@ struct Translation {
   std::string err;
 };
 
-// Translates `description` as a file argument would be (without the closing
-// WrapUp that the driver adds), starting from a fresh run.
-Translation translate(const std::string& description, int cov_type = 'c') {
-  Prog = "inlayer";
-  song_just = 0;
+// Translates `description` with `translator` as a file argument would be
+// (without the closing WrapUp that the driver adds).
+Translation translate_with(Translator& translator, const std::string& description, CoverType cover,
+                           std::string& messages) {
   std::string out;
   {
     InStream in(description);
     OutStream ofp(&out);
-    testing::internal::CaptureStderr();
-    inlayer(in, ofp, cov_type, MODE_TRANSLATE);
+    translator.translate(in, ofp, cover, Mode::translate);
   }
   Translation t;
-  t.err = testing::internal::GetCapturedStderr();
+  t.err = messages;
+  messages.clear();
 
-  std::string head;
-  {
-    OutStream ofp(&head);
-    prologue_ps(ofp);
-  }
-  head += cov_type == 'c' ? "CassCover\n" : "DatCover\n";
+  std::string head(cover_prologue_text());
+  head += cover == CoverType::cassette ? "CassCover\n" : "DatCover\n";
   head += "%%Page: 1 1\nLeftCover\n";
   EXPECT_EQ(out.compare(0, head.size(), head), 0) << "the framing of page 1 is missing";
   t.body = out.substr(std::min(head.size(), out.size()));
   return t;
+}
+
+// Translates `description` in a fresh run.
+Translation translate(const std::string& description, CoverType cover = CoverType::cassette) {
+  std::string messages;
+  Diagnostics diagnostics("inlayer", &messages);
+  Translator translator(cover_prologue_text(), diagnostics);
+  return translate_with(translator, description, cover, messages);
 }
 
 struct Case {
@@ -192,7 +194,7 @@ TEST(Handlers, OutputAndMessages) {
 }
 
 TEST(Handlers, DatCoverFraming) {
-  Translation t = translate("", 'd');
+  Translation t = translate("", CoverType::dat);
   EXPECT_EQ(t.body, "");
   EXPECT_EQ(t.err, "");
 }
@@ -210,40 +212,42 @@ TEST(Handlers, WorkedExample) {
 }
 
 TEST(OutputHelpers, OutJust) {
-  Prog = "inlayer";
-  const std::pair<int, const char*> words[] = {
-      {JUST_LEFT, "Left"}, {JUST_RIGHT, "Right"}, {JUST_FULL, "Full"}, {JUST_CENTER, "Center"}};
+  std::string messages;
+  Diagnostics diagnostics("inlayer", &messages);
+  const std::pair<Variation, const char*> words[] = {{Variation::left, "Left"},
+                                                     {Variation::right, "Right"},
+                                                     {Variation::full, "Full"},
+                                                     {Variation::center, "Center"}};
   for (const auto& [just, word] : words) {
     std::string out;
     {
       OutStream ofp(&out);
-      out_just(just, ofp);
+      write_justification_word(just, ofp, diagnostics);
     }
     EXPECT_EQ(out, word);
   }
+  EXPECT_EQ(messages, "");
   for (int bad : {0, 3, 5, 6, 7, -1, 9, 16}) {
     std::string out;
-    testing::internal::CaptureStderr();
+    messages.clear();
     {
       OutStream ofp(&out);
-      out_just(bad, ofp);
+      write_justification_word(static_cast<Variation>(bad), ofp, diagnostics);
     }
     EXPECT_EQ(out, "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(messages,
               "inlayer: Internal error - invalid justification (" + std::to_string(bad) + ")\n");
   }
 }
 
 // Song justification is not reset between inputs of one run.
 TEST(Handlers, SongJustificationCarriesOver) {
-  translate("right songs\n");
-  std::string out;
-  {
-    InStream in(std::string_view("\tNext\n"));
-    OutStream ofp(&out);
-    inlayer(in, ofp, 'c', MODE_TRANSLATE);
-  }
-  EXPECT_NE(out.find("\n(Next)RightSong\n"), std::string::npos);
+  std::string messages;
+  Diagnostics diagnostics("inlayer", &messages);
+  Translator translator(cover_prologue_text(), diagnostics);
+  translate_with(translator, "right songs\n", CoverType::cassette, messages);
+  Translation t = translate_with(translator, "\tNext\n", CoverType::cassette, messages);
+  EXPECT_EQ(t.body, "(Next)RightSong\n");
 }
 
 }  // namespace

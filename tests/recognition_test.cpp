@@ -2,26 +2,29 @@
 // the two error entries.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
-#include "define.h"
-#include "find_cmd.h"
+#include "command_table.h"
+#include "recognize.h"
 
 namespace {
 
-LineBuf make_line(const std::string& text) {
-  LineBuf buf;
-  std::memcpy(buf.text, text.data(), text.size());
-  buf.len = text.size();
-  buf.text[buf.len] = '\0';
+LineBuffer make_line(const std::string& text) {
+  LineBuffer buf;
+  buf.assign(text);
   return buf;
+}
+
+// The name the test report shows for a recognised line: the command word,
+// or the error text.
+std::string_view found(const Recognition& r) {
+  return r.command != nullptr ? r.command->word : error_text(r.error);
 }
 
 struct Case {
   const char* line;
-  const char* found;  // key_word of the entry returned
-  int just;
+  const char* found;  // the command word found, or the error text
+  Variation just;
   const char* data;   // expected data part; null where it does not matter
   const char* after;  // the line after recognition
 };
@@ -30,72 +33,75 @@ constexpr const char* kNotFound = "Command not found";
 constexpr const char* kBadVariation = "Invalid variation";
 
 const Case kCases[] = {
-    {"full title My Tape", "title", JUST_FULL, "My Tape", "full title My Tape"},
-    {"fulltitle My Tape", "title", JUST_FULL, "My Tape", "fulltitle My Tape"},
-    {"FULL Title My Tape", "title", JUST_FULL, "My Tape", "full title My Tape"},
-    {"left     title My Tape", "title", JUST_LEFT, "My Tape", "left     title My Tape"},
-    {"full title  My Tape", "title", JUST_FULL, " My Tape", "full title  My Tape"},
-    {"title My Tape", kBadVariation, 0, nullptr, "title My Tape"},
-    {"TITLE My Tape", kBadVariation, 0, nullptr, "title My Tape"},
-    {"center side A", kBadVariation, JUST_CENTER, nullptr, "center side A"},
-    {"center marg", kBadVariation, JUST_CENTER, nullptr, "center marg"},
-    {"left date 1 May", "date", JUST_LEFT, "1 May", "left date 1 May"},
-    {"date", "date", 0, "", "date"},
-    {"WrapUp", "wrapup", 0, "", "wrapup"},
-    {"left", kNotFound, JUST_LEFT, "", "left"},
-    {"left   \t ", kNotFound, JUST_LEFT, "", "left   \t "},
-    {"leftx", kNotFound, JUST_LEFT, nullptr, "leftx"},
-    {"centre title x", kNotFound, 0, nullptr, "centre title x"},
-    {"left lefttitle x", kNotFound, JUST_LEFT, nullptr, "left lefttitle x"},
-    {"\fdate", kNotFound, 0, nullptr, "\fdate"},
+    {"full title My Tape", "title", Variation::full, "My Tape", "full title My Tape"},
+    {"fulltitle My Tape", "title", Variation::full, "My Tape", "fulltitle My Tape"},
+    {"FULL Title My Tape", "title", Variation::full, "My Tape", "full title My Tape"},
+    {"left     title My Tape", "title", Variation::left, "My Tape", "left     title My Tape"},
+    {"full title  My Tape", "title", Variation::full, " My Tape", "full title  My Tape"},
+    {"title My Tape", kBadVariation, Variation::none, nullptr, "title My Tape"},
+    {"TITLE My Tape", kBadVariation, Variation::none, nullptr, "title My Tape"},
+    {"center side A", kBadVariation, Variation::center, nullptr, "center side A"},
+    {"center marg", kBadVariation, Variation::center, nullptr, "center marg"},
+    {"left date 1 May", "date", Variation::left, "1 May", "left date 1 May"},
+    {"date", "date", Variation::none, "", "date"},
+    {"WrapUp", "wrapup", Variation::none, "", "wrapup"},
+    {"left", kNotFound, Variation::left, "", "left"},
+    {"left   \t ", kNotFound, Variation::left, "", "left   \t "},
+    {"leftx", kNotFound, Variation::left, nullptr, "leftx"},
+    {"centre title x", kNotFound, Variation::none, nullptr, "centre title x"},
+    {"left lefttitle x", kNotFound, Variation::left, nullptr, "left lefttitle x"},
+    {"\fdate", kNotFound, Variation::none, nullptr, "\fdate"},
     // Only the first word, and the second after a variation word of its own,
     // changes case; the data part never does.
-    {"RIGHT SONGS Keep THIS", "songs", JUST_RIGHT, "Keep THIS", "right songs Keep THIS"},
-    {"CenterCover X", "cover", JUST_CENTER, "X", "centercover X"},
-    {"Left Side LEFT", "side", JUST_LEFT, "LEFT", "left side LEFT"},
+    {"RIGHT SONGS Keep THIS", "songs", Variation::right, "Keep THIS", "right songs Keep THIS"},
+    {"CenterCover X", "cover", Variation::center, "X", "centercover X"},
+    {"Left Side LEFT", "side", Variation::left, "LEFT", "left side LEFT"},
     // A variation word and command word glued into one, with a variation of
     // its own before it: the glued word is not split.
-    {"right rightside", kNotFound, JUST_RIGHT, nullptr, "right rightside"},
+    {"right rightside", kNotFound, Variation::right, nullptr, "right rightside"},
     // Variations are tested in the order left, right, full, center.
-    {"centerSong x", "song", JUST_CENTER, "x", "centersong x"},
-    {"NR Dolby B", "nr", 0, "Dolby B", "nr Dolby B"},
-    {"full\tnoise\tDolby", "noise", JUST_FULL, "Dolby", "full\tnoise\tDolby"},
-    {"set  TitleSize 14", "set", 0, " TitleSize 14", "set  TitleSize 14"},
+    {"centerSong x", "song", Variation::center, "x", "centersong x"},
+    {"NR Dolby B", "nr", Variation::none, "Dolby B", "nr Dolby B"},
+    {"full\tnoise\tDolby", "noise", Variation::full, "Dolby", "full\tnoise\tDolby"},
+    {"set  TitleSize 14", "set", Variation::none, " TitleSize 14", "set  TitleSize 14"},
     // Bytes from 128 up neither end a word nor change.
-    {"\xc9title x", kNotFound, 0, nullptr, "\xc9title x"},
-    {"full t\xeftle x", kNotFound, JUST_FULL, nullptr, "full t\xeftle x"},
+    {"\xc9title x", kNotFound, Variation::none, nullptr, "\xc9title x"},
+    {"full t\xeftle x", kNotFound, Variation::full, nullptr, "full t\xeftle x"},
     // The data part starts after the one white-space character that ends the
     // command word, also when it is a tab.
-    {"doublesong\tA\tB", "doublesong", 0, "A\tB", "doublesong\tA\tB"},
+    {"doublesong\tA\tB", "doublesong", Variation::none, "A\tB", "doublesong\tA\tB"},
     // Words with no variation on a command that needs none.
-    {"newline", "newline", 0, "", "newline"},
-    {"full cover", "cover", JUST_FULL, "", "full cover"},
+    {"newline", "newline", Variation::none, "", "newline"},
+    {"full cover", "cover", Variation::full, "", "full cover"},
 };
 
 TEST(Recognition, EdgeCaseTable) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    LineBuf buf = make_line(c.line);
-    cmd_dat = {};
-    const keytab& entry = find_cmd(buf);
-    EXPECT_EQ(entry.key_word, c.found);
-    EXPECT_EQ(cmd_just, c.just);
+    LineBuffer buf = make_line(c.line);
+    const Recognition r = recognize(buf);
+    EXPECT_EQ(found(r), c.found);
+    EXPECT_EQ(r.variation, c.just);
     if (c.data != nullptr) {
-      EXPECT_EQ(cmd_dat, c.data);
+      EXPECT_EQ(r.data, c.data);
     }
     EXPECT_EQ(buf.view(), c.after);
   }
 }
 
 TEST(Recognition, ErrorEntriesAreNotInTheTable) {
-  for (const keytab& k : KeyTab) {
-    EXPECT_NE(k.key_word, kNotFound);
-    EXPECT_NE(k.key_word, kBadVariation);
+  for (const Command& k : command_table()) {
+    EXPECT_NE(k.word, kNotFound);
+    EXPECT_NE(k.word, kBadVariation);
   }
-  LineBuf buf = make_line("title x");
-  EXPECT_EQ(&find_cmd(buf), &ErrTab[ERR_VARIATION]);
+  LineBuffer buf = make_line("title x");
+  Recognition r = recognize(buf);
+  EXPECT_EQ(r.command, nullptr);
+  EXPECT_EQ(r.error, LineError::invalid_variation);
   buf = make_line("nosuch x");
-  EXPECT_EQ(&find_cmd(buf), &ErrTab[ERR_NOT_FOUND]);
+  r = recognize(buf);
+  EXPECT_EQ(r.command, nullptr);
+  EXPECT_EQ(r.error, LineError::command_not_found);
 }
 
 TEST(Recognition, CommandTableInOrder) {
@@ -103,8 +109,9 @@ TEST(Recognition, CommandTableInOrder) {
                          "side",       "date",       "noise",   "nr",      "newline", "oldline",
                          "song",       "songs",      "newfont", "set",     "print",   "line",
                          "doublesong", "doubleline", "marg",    "begcode", "endcode"};
-  ASSERT_EQ(KeyTab.size(), std::size(words));
-  for (std::size_t i = 0; i < KeyTab.size(); ++i) EXPECT_EQ(KeyTab[i].key_word, words[i]) << i;
+  const auto& table = command_table();
+  ASSERT_EQ(table.size(), std::size(words));
+  for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].word, words[i]) << i;
 }
 
 // Every command with type 1 refuses a line without a variation, and the
@@ -133,22 +140,10 @@ TEST(Recognition, VariationsAcceptedPerCommand) {
     for (const auto& [prefix, ok] : forms) {
       std::string line = std::string(prefix) + e.word + " x";
       SCOPED_TRACE(line);
-      LineBuf buf = make_line(line);
-      EXPECT_EQ(find_cmd(buf).key_word == e.word, ok);
+      LineBuffer buf = make_line(line);
+      EXPECT_EQ(found(recognize(buf)) == e.word, ok);
     }
   }
-}
-
-TEST(Recognition, Strbeg) {
-  std::string_view rest = "unchanged";
-  EXPECT_TRUE(strbeg("lefttitle", "left", rest));
-  EXPECT_EQ(rest, "title");
-  EXPECT_TRUE(strbeg("left", "left", rest));
-  EXPECT_EQ(rest, "");
-  rest = "unchanged";
-  EXPECT_FALSE(strbeg("Lefttitle", "left", rest));
-  EXPECT_FALSE(strbeg("lef", "left", rest));
-  EXPECT_EQ(rest, "unchanged");
 }
 
 }  // namespace

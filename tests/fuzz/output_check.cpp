@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "define.h"
+#include "command_table.h"
+#include "recognize.h"
 
 namespace {
 
@@ -152,12 +153,11 @@ std::string report_fault(std::string_view line, std::string_view report) {
     char want = i < lowered_to ? lower(line[i]) : line[i];
     if (as_left[i] != want) return "the line changed beyond the case of its command words";
   }
-  bool in_table = std::any_of(KeyTab.begin(), KeyTab.end(),
-                              [&](const keytab& k) { return k.key_word == command; });
-  if (entry == ErrTab[ERR_NOT_FOUND].key_word) {
+  bool in_table = find_command(command) != nullptr;
+  if (entry == error_text(LineError::command_not_found)) {
     return in_table ? "a command of the table reported as not found" : "";
   }
-  if (entry == ErrTab[ERR_VARIATION].key_word) {
+  if (entry == error_text(LineError::invalid_variation)) {
     return in_table ? "" : "an unknown command reported as an invalid variation";
   }
   return entry == command ? "" : "reported entry is not the line's command word";

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "define.h"
-#include "inlayer.h"
 #include "prologue_text.h"
 #include "support.h"
+#include "translator.h"
 
 namespace {
 
@@ -131,31 +130,32 @@ TEST(OutputCheck, InputLines) {
 // does, and checks both outputs and the messages.
 void expect_checks_pass(const std::string& input) {
   static const auto names = defined_names(kCoverPrologue);
-  for (int cov_type : {'c', 'd'}) {
+  for (CoverType cover : {CoverType::cassette, CoverType::dat}) {
     std::string out;
-    testing::internal::CaptureStderr();
+    std::string err;
+    Diagnostics diagnostics("inlayer", &err);
     {
       InStream in(input);
       OutStream ofp(&out);
-      inlayer(in, ofp, cov_type, MODE_TRANSLATE);
+      Translator(kCoverPrologue, diagnostics).translate(in, ofp, cover, Mode::translate);
     }
-    std::string err = testing::internal::GetCapturedStderr();
+    const int cov_type = cover == CoverType::cassette ? 'c' : 'd';
     EXPECT_EQ(check_translation(input, out, cov_type, kCoverPrologue, names), "");
-    EXPECT_EQ(check_messages(err, Prog), "");
+    EXPECT_EQ(check_messages(err, diagnostics.program()), "");
   }
   std::string report;
-  testing::internal::CaptureStderr();
+  std::string err;
+  Diagnostics diagnostics("inlayer", &err);
   {
     InStream in(input);
     OutStream ofp(&report);
-    inlayer(in, ofp, 'c', MODE_TEST);
+    Translator(kCoverPrologue, diagnostics).translate(in, ofp, CoverType::cassette, Mode::test);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(check_test_report(input, report, Prog), "");
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(check_test_report(input, report, diagnostics.program()), "");
 }
 
 TEST(FuzzInputs, SeedsAndFindingsPass) {
-  Prog = "inlayer";
   std::vector<std::filesystem::path> files;
   for (const char* dir : {"tests/fuzz/seeds", "tests/fuzz/findings"}) {
     if (!std::filesystem::is_directory(source_path(dir))) continue;

@@ -1,0 +1,135 @@
+// What recognition, the command table and the handlers share: variations,
+// the line buffer, a command table row and the context its handler works in.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+#include "diagnostics.h"
+#include "stream.h"
+
+// A variation says where on the cover, or how, an element is placed. The
+// values are bits, so that a set of them is a mask.
+enum class Variation : int { none = 0, left = 1, right = 2, full = 4, center = 8 };
+
+// A set of variations.
+class Variations {
+ public:
+  constexpr Variations() = default;
+  constexpr Variations(std::initializer_list<Variation> members) {
+    for (Variation v : members) bits_ |= static_cast<int>(v);
+  }
+  constexpr bool empty() const { return bits_ == 0; }
+  constexpr bool contains(Variation v) const { return (bits_ & static_cast<int>(v)) != 0; }
+
+ private:
+  int bits_ = 0;
+};
+
+// White space of the description language: tab, line feed, vertical tab,
+// form feed, carriage return and space. Bytes from 128 up are never white.
+constexpr bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The position of the first byte at or after `pos` that is not white space.
+constexpr std::size_t skip_white(std::string_view s, std::size_t pos) {
+  while (pos < s.size() && is_white(s[pos])) ++pos;
+  return pos;
+}
+
+// One input line without its line end, at most 511 bytes, followed by a
+// NUL. The length is kept beside the text, so a NUL byte in the input is an
+// ordinary character.
+struct LineBuffer {
+  static constexpr std::size_t kSize = 512;
+  char text[kSize];
+  std::size_t length = 0;
+
+  std::string_view view() const { return {text, length}; }
+  void assign(std::string_view line) {
+    line.copy(text, line.size());
+    length = line.size();
+    text[length] = '\0';
+  }
+};
+
+// The prologue procedure that a command calls, by the variation it was
+// given. A command that requires a variation names a procedure for each one
+// it accepts; one that takes any names the same procedure for all.
+struct ProcedureNames {
+  std::string_view left, right, full, center, none;
+
+  constexpr std::string_view for_variation(Variation v) const {
+    switch (v) {
+      case Variation::left: return left;
+      case Variation::right: return right;
+      case Variation::full: return full;
+      case Variation::center: return center;
+      case Variation::none: break;
+    }
+    return none;
+  }
+};
+
+// For a variation that calls no procedure: refused by recognition, or
+// handled apart by the command's handler.
+inline constexpr std::string_view kNoCall{};
+
+constexpr ProcedureNames per_variation(std::string_view left, std::string_view right,
+                                       std::string_view full, std::string_view center) {
+  return {left, right, full, center, kNoCall};
+}
+constexpr ProcedureNames same_for_all(std::string_view name) {
+  return {name, name, name, name, name};
+}
+inline constexpr ProcedureNames kNoProcedure = same_for_all(kNoCall);
+
+// A recognised command line, as its handler gets it.
+struct CommandLine {
+  LineBuffer& line;       // the whole line, as recognition left it: messages show it
+  Variation variation;    // Variation::none when the line gives none
+  std::string_view data;  // the data part: the rest of the line after the command word
+};
+
+// What a translation keeps between lines.
+struct TranslationState {
+  // The variation of song lines: left, right or center. Carries over from
+  // one description to the next of a run.
+  Variation song_justification = Variation::left;
+  // Pages begun in the current description.
+  long pages_begun = 0;
+};
+
+// The lines of a user code block, which its handler copies through.
+class UserCodeSource {
+ public:
+  // Reads the next line of the block into `line`, as it was written.
+  // Returns false at the line that ends the block (consumed, not copied) or
+  // at the end of the input.
+  virtual bool next_user_code_line(LineBuffer& line) = 0;
+
+ protected:
+  ~UserCodeSource() = default;
+};
+
+// What a handler works with.
+struct HandlerContext {
+  OutStream& out;
+  Diagnostics& diagnostics;
+  TranslationState& state;
+  UserCodeSource& user_code;
+};
+
+struct Command;
+
+// Writes the PostScript of one command line, or reports what is wrong with
+// it; never ends the translation.
+using Handler = void (*)(HandlerContext& context, const Command& command, CommandLine& line);
+
+// A row of the command table.
+struct Command {
+  std::string_view word;  // the command word, in lower case
+  Variations required;    // empty: any variation or none; else one of these
+  Handler handler;
+  ProcedureNames procedures;  // the name its call ends with: a prologue procedure, or def
+};

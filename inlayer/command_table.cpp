@@ -1,0 +1,71 @@
+// The command table: word, variations, handler and prologue procedures.
+#include "command_table.h"
+
+#include "handlers.h"
+
+namespace {
+
+constexpr Variations kAny{};
+constexpr Variations kAll{Variation::left, Variation::right, Variation::full, Variation::center};
+constexpr Variations kNoCenter{Variation::left, Variation::right, Variation::full};
+
+// Each row: the word; the variations it requires (kAny: any or none); its
+// handler; the name its call ends with, for left, right, full and center.
+// Titles, artists and tabs have no centre form: centre calls the full one.
+// Songs, lines and margins have no full form: full calls the centre one.
+// Adding a word that passes its text to a prologue procedure is one row
+// with write_text_call.
+// clang-format off
+constexpr std::array<Command, kCommandCount> kCommands{{
+    {"cover", kAll, place_cover,
+     per_variation(kNoCall /* a new page */, "RightCover", kNoCall /* refused */, "CenterCover")},
+    {"wrapup", kAny, write_plain_call, same_for_all("WrapUp")},
+    {"artist", kAll, write_text_call,
+     per_variation("LeftArtist", "RightArtist", "FullArtist", "FullArtist")},
+    {"title", kAll, write_text_call,
+     per_variation("LeftTitle", "RightTitle", "FullTitle", "FullTitle")},
+    {"tapeno", kAny, write_text_call, same_for_all("TapeNo")},
+    {"tab", kAll, write_text_call, per_variation("LeftTab", "RightTab", "FullTab", "FullTab")},
+    {"side", kNoCenter, open_side, per_variation("LeftSide", "RightSide", "FullSide", kNoCall)},
+    {"date", kAny, write_text_call, same_for_all("PrintDate")},
+    {"noise", kAny, write_text_call, same_for_all("PrintNoise")},
+    {"nr", kAny, write_text_call, same_for_all("PrintNoise")},
+    {"newline", kAny, write_plain_call, same_for_all("NewLine")},
+    {"oldline", kAny, write_plain_call, same_for_all("OldLine")},
+    {"song", kAll, write_text_call, kSongProcedures},
+    {"songs", kAll, set_song_justification, kNoProcedure},
+    {"newfont", kAny, write_font_change, same_for_all("NewFont")},
+    {"set", kAny, write_setting, same_for_all("def")},
+    {"print", kAll, write_text_call, kSongProcedures},
+    {"line", kAll, write_text_call,
+     per_variation("LeftLine", "RightLine", "CenterLine", "CenterLine")},
+    {"doublesong", kAny, write_double_song, same_for_all("DoubleSong")},
+    {"doubleline", kAny, write_double_song, same_for_all("DoubleLine")},
+    {"marg", kNoCenter, write_plain_call, per_variation("GoLeft", "GoRight", "GoCenter", kNoCall)},
+    {"begcode", kAny, copy_user_code, kNoProcedure},
+    {"endcode", kAny, report_stray_user_code_end, kNoProcedure},
+}};
+// clang-format on
+
+constexpr const Command& row_of(std::string_view word) {
+  for (const Command& command : kCommands) {
+    if (command.word == word) return command;
+  }
+  return kCommands.front();  // not reached for a word of the table
+}
+
+// The command that closes a user code block.
+constexpr const Command* kUserCodeEnd = &row_of("endcode");
+
+}  // namespace
+
+const std::array<Command, kCommandCount>& command_table() { return kCommands; }
+
+const Command* find_command(std::string_view word) {
+  for (const Command& command : kCommands) {
+    if (command.word == word) return &command;
+  }
+  return nullptr;
+}
+
+bool ends_user_code(const Command& command) { return &command == kUserCodeEnd; }

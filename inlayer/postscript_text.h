@@ -1,0 +1,30 @@
+// PostScript text made from description text: string literals and the
+// justification words that begin prologue procedure names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "command.h"
+#include "diagnostics.h"
+#include "stream.h"
+
+// Writes `text` as one PostScript string literal, with no space or line end
+// around it. Parentheses and braces are escaped with a backslash. A
+// backslash stays as it is, so that users can write PostScript escapes such
+// as octal codes, except where it would break the literal: a backslash in
+// front of a parenthesis or another backslash already makes an escape pair
+// and is written with it unchanged, and a lone backslash at the very end is
+// doubled so that it cannot escape the closing parenthesis.
+void write_string_literal(std::string_view text, OutStream& out);
+// The same, appended to `out`.
+void append_string_literal(std::string_view text, std::string& out);
+
+// The justification word of a variation: "Left", "Right", "Full" or
+// "Center"; empty for any other value.
+std::string_view justification_word(Variation variation);
+
+// Writes the justification word of `variation`. Any other value writes
+// nothing and reports "<program>: Internal error - invalid justification
+// (<value>)".
+void write_justification_word(Variation variation, OutStream& out, Diagnostics& diagnostics);

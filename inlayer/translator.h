@@ -1,0 +1,37 @@
+// The translation of cover descriptions into PostScript, one description at
+// a time, with the state that a run carries from one to the next.
+#pragma once
+
+#include <string_view>
+
+#include "command.h"
+#include "diagnostics.h"
+#include "stream.h"
+
+enum class CoverType { cassette, dat };
+
+enum class Mode {
+  translate,  // PostScript: the prologue, page framing, one call per line
+  test,       // a plain-text report of how each line was classified and recognised
+};
+
+class Translator {
+ public:
+  // `prologue` is written ahead of every translated description; it and
+  // `diagnostics` must outlive the translator.
+  Translator(std::string_view prologue, Diagnostics& diagnostics)
+      : prologue_(prologue), diagnostics_(diagnostics) {}
+
+  // Translates the description `in` to `out`. In translate mode it writes
+  // the prologue, the cover type ("CassCover" or "DatCover") and the start
+  // of page 1, then the PostScript of each line; the last page is left open
+  // for the caller's "WrapUp". Errors in the description are reported, line
+  // by line, and the translation goes on. Leaves both streams open.
+  void translate(InStream& in, OutStream& out, CoverType cover, Mode mode);
+
+ private:
+  std::string_view prologue_;
+  Diagnostics& diagnostics_;
+  // The song justification carries over from one description to the next.
+  TranslationState state_;
+};
