@@ -2,6 +2,7 @@
 #include "stream.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -103,6 +104,6 @@ void OutStream::write_slow(std::string_view text) {
 
 void OutStream::write_number(long n) {
   char digits[24];
-  int len = std::snprintf(digits, sizeof digits, "%ld", n);
-  write(std::string_view(digits, static_cast<std::size_t>(len)));
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }

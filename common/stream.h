@@ -28,6 +28,16 @@ class InStream {
   // Reads up to `max` bytes of whatever comes next; 0 at the end.
   std::size_t read_block(char* out, std::size_t max);
 
+  // The bytes read ahead and not yet handed out, read from the file first
+  // when there are none: empty only at the end of the input. A reader that
+  // scans them in place hands out what it took with `skip`.
+  std::string_view buffered() {
+    if (window_.empty()) refill();
+    return window_;
+  }
+  // Hands out the first `count` bytes of buffered().
+  void skip(std::size_t count) { window_.remove_prefix(count); }
+
   // True once a read from the file has failed (not merely reached its end).
   bool failed() const { return failed_; }
 
@@ -67,13 +77,24 @@ class OutStream {
   // Writes the decimal form of `n`.
   void write_number(long n);
 
+  // Room for `count` more bytes, at most a block, behind what was gathered:
+  // the caller writes them in place, then keeps those it wrote with commit.
+  char* claim(std::size_t count) {
+    if (count > kBlock - used_) drain();
+    return block_.data() + used_;
+  }
+  // Keeps the `count` bytes written at what claim returned.
+  void commit(std::size_t count) { used_ += count; }
+  // The most that claim grants at once.
+  static constexpr std::size_t kMaxClaim = 1 << 16;
+
   // Hands everything gathered so far to the file and flushes the file.
   // Returns false once any write to the file has failed.
   bool flush();
   bool failed() const { return failed_; }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 16;
+  static constexpr std::size_t kBlock = kMaxClaim;
   // Hands the gathered bytes to the file (or sink) without flushing it.
   void drain();
   void write_slow(std::string_view text);

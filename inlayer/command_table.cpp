@@ -1,6 +1,8 @@
 // The command table: word, variations, handler and prologue procedures.
 #include "command_table.h"
 
+#include <cstdint>
+
 #include "handlers.h"
 
 namespace {
@@ -57,13 +59,35 @@ constexpr const Command& row_of(std::string_view word) {
 // The command that closes a user code block.
 constexpr const Command* kUserCodeEnd = &row_of("endcode");
 
+// For each letter a to z, the rows whose word begins with it, in table
+// order; kNoRow fills the rest. Lookup compares a word with these alone.
+constexpr std::size_t kMostPerLetter = 4;
+constexpr std::uint8_t kNoRow = 0xff;
+using RowsByLetter = std::array<std::array<std::uint8_t, kMostPerLetter>, 26>;
+constexpr RowsByLetter kRowsByLetter = [] {
+  RowsByLetter rows{};
+  for (auto& letter : rows) {
+    for (auto& row : letter) row = kNoRow;
+  }
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    auto& letter = rows[static_cast<std::size_t>(kCommands[i].word[0] - 'a')];
+    std::size_t free = 0;
+    // More rows than kMostPerLetter run past the end: not a constant, no build.
+    while (letter[free] != kNoRow) ++free;
+    letter[free] = static_cast<std::uint8_t>(i);
+  }
+  return rows;
+}();
+
 }  // namespace
 
 const std::array<Command, kCommandCount>& command_table() { return kCommands; }
 
 const Command* find_command(std::string_view word) {
-  for (const Command& command : kCommands) {
-    if (command.word == word) return &command;
+  if (word.empty() || word[0] < 'a' || word[0] > 'z') return nullptr;
+  for (std::uint8_t row : kRowsByLetter[static_cast<std::size_t>(word[0] - 'a')]) {
+    if (row == kNoRow) break;
+    if (kCommands[row].word == word) return &kCommands[row];
   }
   return nullptr;
 }

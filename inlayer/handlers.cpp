@@ -46,8 +46,8 @@ void write_banner(OutStream& out, std::string_view title) {
 }  // namespace
 
 void write_text_call(HandlerContext& context, const Command& command, CommandLine& line) {
-  write_string_literal(line.data.substr(skip_white(line.data, 0)), context.out);
-  write_call_end(context.out, command.procedures.for_variation(line.variation));
+  write_call({line.data.substr(skip_white(line.data, 0))},
+             command.procedures.for_variation(line.variation), context.out);
 }
 
 void write_plain_call(HandlerContext& context, const Command& command, CommandLine& line) {
@@ -104,9 +104,7 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No second string given for double song (", line.line.view(), ")"});
   }
-  write_string_literal(left, context.out);
-  write_string_literal(right, context.out);
-  write_call_end(context.out, command.procedures.for_variation(line.variation));
+  write_call({left, right}, command.procedures.for_variation(line.variation), context.out);
 }
 
 void copy_user_code(HandlerContext& context, const Command&, CommandLine& line) {
@@ -123,10 +121,10 @@ void report_stray_user_code_end(HandlerContext& context, const Command&, Command
   context.diagnostics.report_without_name({"EndCode without a BegCode!"});
 }
 
-void write_song_line(HandlerContext& context, const LineBuffer& line) {
-  std::string_view text = line.view().substr(1);
-  write_string_literal(text.substr(skip_white(text, 0)), context.out);
-  write_call_end(context.out, kSongProcedures.for_variation(context.state.song_justification));
+void write_song_line(HandlerContext& context, std::string_view line) {
+  std::string_view text = line.substr(1);
+  write_call({text.substr(skip_white(text, 0))},
+             kSongProcedures.for_variation(context.state.song_justification), context.out);
 }
 
 void write_comment_line(OutStream& out, std::string_view line) {

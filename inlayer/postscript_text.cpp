@@ -1,10 +1,12 @@
-// String literals and justification words.
+// String literals, prologue calls and justification words.
 #include "postscript_text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "byte_scan.h"
 
 namespace {
 
@@ -18,66 +20,129 @@ constexpr std::array<bool, 256> kSpecialInString = [] {
 
 bool is_special(char c) { return kSpecialInString[static_cast<unsigned char>(c)]; }
 
-// Eight bytes at a time: true when one of the bytes of `w` is special.
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighs = 0x8080808080808080u;
-constexpr bool has_zero_byte(std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; }
-constexpr bool has_special(std::uint64_t w) {
-  return has_zero_byte((w | kOnes) ^ (kOnes * 0x29)) ||  // '(' or ')'
-         has_zero_byte(w ^ (kOnes * '{')) || has_zero_byte(w ^ (kOnes * '}')) ||
-         has_zero_byte(w ^ (kOnes * '\\'));
+// Marks the special bytes of `w` (see byte_scan::zero_marks).
+std::uint64_t special_marks(std::uint64_t w) {
+  using namespace byte_scan;
+  // '(' and ')' differ only in their lowest bit.
+  return zero_marks((w | kOnes) ^ (kOnes * ')')) | marks(w, '{') | marks(w, '}') | marks(w, '\\');
 }
 
-// The position of the first special byte at or after `pos`, or the size.
-std::size_t find_special(std::string_view s, std::size_t pos) {
-  const char* p = s.data();
-  const std::size_t n = s.size();
-  for (;;) {
-    for (std::uint64_t w; pos + sizeof w <= n; pos += sizeof w) {
-      std::memcpy(&w, p + pos, sizeof w);
-      if (has_special(w)) break;
-    }
-    for (const std::size_t stop = std::min(n, pos + 8); pos < stop; ++pos) {
-      if (is_special(p[pos])) return pos;
-    }
-    if (pos == n) return n;
+// The most that a literal body of `size` bytes can grow to: every byte
+// escaped.
+constexpr std::size_t max_body(std::size_t size) { return 2 * size; }
+
+// Writes the special byte at `p` at `out`, with what goes with it; `end` is
+// the end of the whole text. Moves `p` past the bytes it took and returns
+// where the writing ended.
+char* put_special(const char*& p, const char* end, char* out) {
+  const char c = *p++;
+  *out++ = '\\';
+  if (c != '\\') {
+    *out++ = c;  // a parenthesis or brace, escaped
+  } else if (p == end) {
+    *out++ = '\\';  // a lone backslash at the very end is doubled
+  } else if (*p == '(' || *p == ')' || *p == '\\') {
+    *out++ = *p++;  // an escape pair of the user's own, written unchanged
   }
+  return out;
 }
 
-struct StringSink {
-  std::string& s;
-  void write(std::string_view text) { s.append(text); }
-  void put(char c) { s.push_back(c); }
-};
-
-template <class Sink>
-void emit_string_literal(std::string_view text, Sink& out) {
-  out.put('(');
-  std::size_t start = 0;  // of what is still to be written unchanged
-  for (std::size_t i = find_special(text, 0); i < text.size(); i = find_special(text, i + 1)) {
-    if (text[i] != '\\') {
-      out.write(text.substr(start, i - start));
-      out.put('\\');
-      start = i;
-    } else if (i + 1 == text.size()) {
-      out.write(text.substr(start, i - start));
-      out.put('\\');
-      start = i;
-    } else if (char next = text[i + 1]; next == '(' || next == ')' || next == '\\') {
-      ++i;  // an escape pair of the user's own, written unchanged
+// Writes the body of a literal (without its parentheses) for the bytes
+// from `p` up to at least `stop` at `out`, which has room for
+// max_body(stop - p) bytes; `end` is the end of the whole text. Returns
+// where the writing ended and moves `p` past the bytes written: to `stop`,
+// or one past it when an escape pair of the user's own straddles it.
+char* put_body(const char*& p, const char* stop, const char* end, char* out) {
+  // The bytes from `plain_from` up to `p` went out unchanged, just before
+  // `out`: none of them is special.
+  const char* plain_from = p;
+  // Eight bytes at a time: they go out whole, and the writing goes on from
+  // the first special one among them, if any. Eight bytes go out even where
+  // fewer are kept; the room suffices, as eight or more are still to come.
+  while (stop - p >= 8) {
+    const std::uint64_t marks = special_marks(byte_scan::load(p));
+    std::memcpy(out, p, 8);
+    if (marks == 0) {
+      p += 8;
+      out += 8;
+      continue;
+    }
+    const unsigned plain = byte_scan::first_mark(marks);
+    p += plain;
+    out = put_special(p, end, out + plain);
+    plain_from = p;
+  }
+  // The last few bytes: when the eight that end at `stop` reach back only
+  // into bytes that went out unchanged and hold nothing special, they go
+  // out whole again, over their own copy.
+  const auto rest = static_cast<std::size_t>(stop - p);
+  if (rest > 0 && stop - plain_from >= 8 && special_marks(byte_scan::load(stop - 8)) == 0) {
+    std::memcpy(out + rest - 8, stop - 8, 8);
+    p = stop;
+    return out + rest;
+  }
+  while (p < stop) {
+    if (is_special(*p)) {
+      out = put_special(p, end, out);
+    } else {
+      *out++ = *p++;
     }
   }
-  out.write(text.substr(start));
-  out.put(')');
+  return out;
 }
+
+// A text too long to claim room for at once goes out in pieces of this
+// size; the room for one piece never exceeds what a stream grants.
+constexpr std::size_t kPiece = (OutStream::kMaxClaim - 2) / 2 - 1;
 
 }  // namespace
 
-void write_string_literal(std::string_view text, OutStream& out) { emit_string_literal(text, out); }
+void write_string_literal(std::string_view text, OutStream& out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  out.put('(');
+  while (p < end) {
+    const std::size_t piece = std::min(static_cast<std::size_t>(end - p), kPiece);
+    char* start = out.claim(max_body(piece) + 2);
+    out.commit(static_cast<std::size_t>(put_body(p, p + piece, end, start) - start));
+  }
+  out.put(')');
+}
 
 void append_string_literal(std::string_view text, std::string& out) {
-  StringSink sink{out};
-  emit_string_literal(text, sink);
+  const std::size_t at = out.size();
+  out.resize(at + max_body(text.size()) + 2);
+  char* start = out.data() + at;
+  const char* p = text.data();
+  *start = '(';
+  char* last = put_body(p, p + text.size(), p + text.size(), start + 1);
+  *last++ = ')';
+  out.resize(static_cast<std::size_t>(last - out.data()));
+}
+
+void write_call(std::initializer_list<std::string_view> texts, std::string_view procedure,
+                OutStream& out) {
+  std::size_t room = procedure.size() + 1;
+  for (std::string_view text : texts) room += max_body(text.size()) + 2;
+  if (room > OutStream::kMaxClaim) {
+    for (std::string_view text : texts) write_string_literal(text, out);
+    out.write(procedure);
+    out.put('\n');
+    return;
+  }
+  // The whole call in place, in one piece.
+  char* start = out.claim(room);
+  char* at = start;
+  for (std::string_view text : texts) {
+    const char* p = text.data();
+    *at++ = '(';
+    at = put_body(p, p + text.size(), p + text.size(), at);
+    *at++ = ')';
+  }
+  procedure.copy(at, procedure.size());
+  at += procedure.size();
+  *at++ = '\n';
+  out.commit(static_cast<std::size_t>(at - start));
 }
 
 std::string_view justification_word(Variation variation) {

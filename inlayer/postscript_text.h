@@ -1,7 +1,8 @@
-// PostScript text made from description text: string literals and the
-// justification words that begin prologue procedure names.
+// PostScript text made from description text: string literals, prologue
+// calls and the justification words.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@
 void write_string_literal(std::string_view text, OutStream& out);
 // The same, appended to `out`.
 void append_string_literal(std::string_view text, std::string& out);
+
+// Writes a prologue call on a line of its own: each of `texts` as a string
+// literal, then `procedure`, then a line end: "(Intro)(3:45)DoubleSong".
+void write_call(std::initializer_list<std::string_view> texts, std::string_view procedure,
+                OutStream& out);
 
 // The justification word of a variation: "Left", "Right", "Full" or
 // "Center"; empty for any other value.

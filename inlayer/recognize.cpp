@@ -20,17 +20,29 @@ constexpr std::array<VariationWord, 4> kVariationWords{{
     {"center", Variation::center},
 }};
 
+// For each byte: -1 for white space, which ends a word; else the byte as a
+// word is matched, with the letters A to Z lowered.
+constexpr std::array<short, 256> kWordByte = [] {
+  std::array<short, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    t[c] = static_cast<short>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (is_white(static_cast<char>(c))) t[c] = -1;
+  }
+  return t;
+}();
+
 // Lowers the letters A to Z of the word that starts at `pos` in the line and
 // returns it; `pos` moves past it, and past the one white-space byte that
 // ended it, if one did.
 std::string_view take_word(LineBuffer& line, std::size_t& pos) {
-  const std::size_t start = pos;
-  for (; pos < line.length && !is_white(line.text[pos]); ++pos) {
-    char& c = line.text[pos];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  char* const start = line.text + pos;
+  char* const end = line.text + line.length;
+  char* p = start;
+  for (short b; p < end && (b = kWordByte[static_cast<unsigned char>(*p)]) >= 0; ++p) {
+    *p = static_cast<char>(b);
   }
-  std::string_view word(line.text + start, pos - start);
-  if (pos < line.length) ++pos;
+  std::string_view word(start, static_cast<std::size_t>(p - start));
+  pos = static_cast<std::size_t>(p - line.text) + (p < end ? 1 : 0);
   return word;
 }
 

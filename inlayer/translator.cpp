@@ -12,32 +12,34 @@ namespace {
 // code block to its handler.
 class DescriptionInput final : public UserCodeSource {
  public:
-  explicit DescriptionInput(InStream& in) : in_(in) {}
+  explicit DescriptionInput(InStream& in) : lines_(in) {}
 
-  bool next_line(LineBuffer& line) { return read_line(in_, line); }
+  bool next_line(std::string_view& line) { return lines_.next(line); }
 
   bool next_user_code_line(LineBuffer& line) override {
-    if (!read_line(in_, line)) return false;
+    std::string_view text;
+    if (!lines_.next(text)) return false;
+    line.assign(text);
     // Recognition lowers the first word in place, and PostScript names are
     // case-sensitive: the end is looked for in a copy, and the line itself
     // is copied as it was written.
-    probe_.assign(line.view());
+    probe_.assign(text);
     const Recognition r = recognize(probe_);
     return r.command == nullptr || !ends_user_code(*r.command);
   }
 
  private:
-  InStream& in_;
+  LineReader lines_;
   LineBuffer probe_;
 };
 
-bool is_comment_line(const LineBuffer& line) { return line.length == 0 || line.text[0] == '%'; }
-bool is_song_line(const LineBuffer& line) { return line.text[0] == '\t' || line.text[0] == ' '; }
+bool is_comment_line(std::string_view line) { return line.empty() || line[0] == '%'; }
+bool is_song_line(std::string_view line) { return line[0] == '\t' || line[0] == ' '; }
 
 // Test-mode report of a song line.
-void report_song_line(OutStream& out, const LineBuffer& line) {
+void report_song_line(OutStream& out, std::string_view line) {
   out.write("Copying line: ");
-  out.write(line.view());
+  out.write(line);
   out.put('\n');
 }
 
@@ -67,22 +69,24 @@ void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode m
     out.write(": Testing input cassette file ...\n");
   }
 
-  LineBuffer line;
-  while (input.next_line(line)) {
-    if (is_comment_line(line)) {
+  std::string_view text;
+  LineBuffer line;  // a command line, which recognition changes
+  while (input.next_line(text)) {
+    if (is_comment_line(text)) {
       if (translating) {
-        write_comment_line(out, line.view());
+        write_comment_line(out, text);
       } else {
-        out.write(line.view());
+        out.write(text);
         out.put('\n');
       }
-    } else if (is_song_line(line)) {
+    } else if (is_song_line(text)) {
       if (translating) {
-        write_song_line(context, line);
+        write_song_line(context, text);
       } else {
-        report_song_line(out, line);
+        report_song_line(out, text);
       }
     } else {
+      line.assign(text);
       const Recognition r = recognize(line);
       if (!translating) {
         report_command_line(out, line, r);
