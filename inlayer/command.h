@@ -37,6 +37,15 @@ constexpr std::size_t skip_white(std::string_view s, std::size_t pos) {
   return pos;
 }
 
+// Word equality without a library call, for the few bytes of a word.
+constexpr bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // One input line without its line end, at most 511 bytes, followed by a
 // NUL. The length is kept beside the text, so a NUL byte in the input is an
 // ordinary character.

@@ -87,7 +87,7 @@ const Command* find_command(std::string_view word) {
   if (word.empty() || word[0] < 'a' || word[0] > 'z') return nullptr;
   for (std::uint8_t row : kRowsByLetter[static_cast<std::size_t>(word[0] - 'a')]) {
     if (row == kNoRow) break;
-    if (kCommands[row].word == word) return &kCommands[row];
+    if (same_word(kCommands[row].word, word)) return &kCommands[row];
   }
   return nullptr;
 }

@@ -46,7 +46,7 @@ void write_banner(OutStream& out, std::string_view title) {
 }  // namespace
 
 void write_text_call(HandlerContext& context, const Command& command, CommandLine& line) {
-  write_call({line.data.substr(skip_white(line.data, 0))},
+  write_call(line.data.substr(skip_white(line.data, 0)),
              command.procedures.for_variation(line.variation), context.out);
 }
 
@@ -104,7 +104,7 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No second string given for double song (", line.line.view(), ")"});
   }
-  write_call({left, right}, command.procedures.for_variation(line.variation), context.out);
+  write_call(left, right, command.procedures.for_variation(line.variation), context.out);
 }
 
 void copy_user_code(HandlerContext& context, const Command&, CommandLine& line) {
@@ -123,7 +123,7 @@ void report_stray_user_code_end(HandlerContext& context, const Command&, Command
 
 void write_song_line(HandlerContext& context, std::string_view line) {
   std::string_view text = line.substr(1);
-  write_call({text.substr(skip_white(text, 0))},
+  write_call(text.substr(skip_white(text, 0)),
              kSongProcedures.for_variation(context.state.song_justification), context.out);
 }
 

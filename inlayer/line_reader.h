@@ -2,13 +2,14 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "command.h"
 #include "stream.h"
 
 class LineReader {
  public:
-  explicit LineReader(InStream& in) : in_(in) {}
+  explicit LineReader(InStream& in);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -20,7 +21,15 @@ class LineReader {
   bool next(std::string_view& line);
 
  private:
+  // Moves the bytes not yet read to the front of the block and reads more
+  // behind them; at the end of the input, notes that instead.
+  void refill();
+
   InStream& in_;
-  // A line that runs across two of the stream's blocks is put together here.
-  char joined_[LineBuffer::kSize];
+  std::vector<char> block_;
+  std::size_t begin_ = 0;  // the bytes not yet handed out: from begin_
+  std::size_t end_ = 0;    // up to end_
+  // The first carriage return among them, or null when there is none.
+  const char* carriage_return_ = nullptr;
+  bool at_end_ = false;
 };

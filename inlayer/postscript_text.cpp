@@ -20,39 +20,52 @@ constexpr std::array<bool, 256> kSpecialInString = [] {
 
 bool is_special(char c) { return kSpecialInString[static_cast<unsigned char>(c)]; }
 
-// Marks the special bytes of `w` (see byte_scan::zero_marks).
-std::uint64_t special_marks(std::uint64_t w) {
+// Marks the bytes of `w` that may be special: every special byte, and the
+// few others that text seldom holds (']', '|' and DEL), which the writer
+// then finds to be plain.
+inline std::uint64_t special_marks(std::uint64_t w) {
   using namespace byte_scan;
-  // '(' and ')' differ only in their lowest bit.
-  return zero_marks((w | kOnes) ^ (kOnes * ')')) | marks(w, '{') | marks(w, '}') | marks(w, '\\');
+  return zero_marks((w | kOnes) ^ (kOnes * ')')) |           // ( )
+         zero_marks((w | (kOnes * 0x21)) ^ (kOnes * '}')) |  // \ ] | }
+         zero_marks((w | (kOnes * 0x04)) ^ (kOnes * 0x7f));  // { DEL
 }
 
 // The most that a literal body of `size` bytes can grow to: every byte
 // escaped.
 constexpr std::size_t max_body(std::size_t size) { return 2 * size; }
 
+// What put_special did: the bytes of the text it took, the bytes it wrote.
+struct Escape {
+  unsigned taken;
+  unsigned written;
+};
+
 // Writes the special byte at `p` at `out`, with what goes with it; `end` is
-// the end of the whole text. Moves `p` past the bytes it took and returns
-// where the writing ended.
-char* put_special(const char*& p, const char* end, char* out) {
-  const char c = *p++;
-  *out++ = '\\';
-  if (c != '\\') {
-    *out++ = c;  // a parenthesis or brace, escaped
-  } else if (p == end) {
-    *out++ = '\\';  // a lone backslash at the very end is doubled
-  } else if (*p == '(' || *p == ')' || *p == '\\') {
-    *out++ = *p++;  // an escape pair of the user's own, written unchanged
+// the end of the whole text.
+inline Escape put_special(const char* p, const char* end, char* out) {
+  out[0] = '\\';
+  if (*p != '\\') {
+    out[1] = *p;  // a parenthesis or brace, escaped
+    return {1, 2};
   }
-  return out;
+  if (p + 1 == end) {
+    out[1] = '\\';  // a lone backslash at the very end is doubled
+    return {1, 2};
+  }
+  if (p[1] == '(' || p[1] == ')' || p[1] == '\\') {
+    out[1] = p[1];  // an escape pair of the user's own, written unchanged
+    return {2, 2};
+  }
+  return {1, 1};  // a backslash that begins an escape of another kind
 }
 
 // Writes the body of a literal (without its parentheses) for the bytes
-// from `p` up to at least `stop` at `out`, which has room for
-// max_body(stop - p) bytes; `end` is the end of the whole text. Returns
-// where the writing ended and moves `p` past the bytes written: to `stop`,
-// or one past it when an escape pair of the user's own straddles it.
-char* put_body(const char*& p, const char* stop, const char* end, char* out) {
+// from `from` up to at least `stop` at `out`, which has room for
+// max_body(stop - from) bytes; `end` is the end of the whole text. Returns
+// where the writing ended and moves `from` past the bytes written: to
+// `stop`, or one past it when an escape pair of the user's own straddles it.
+char* put_body(const char*& from, const char* stop, const char* end, char* out) {
+  const char* p = from;
   // The bytes from `plain_from` up to `p` went out unchanged, just before
   // `out`: none of them is special.
   const char* plain_from = p;
@@ -68,8 +81,14 @@ char* put_body(const char*& p, const char* stop, const char* end, char* out) {
       continue;
     }
     const unsigned plain = byte_scan::first_mark(marks);
-    p += plain;
-    out = put_special(p, end, out + plain);
+    if (!is_special(p[plain])) {
+      p += plain + 1;  // a plain byte after all, already written
+      out += plain + 1;
+      continue;
+    }
+    const Escape e = put_special(p + plain, end, out + plain);
+    p += plain + e.taken;
+    out += plain + e.written;
     plain_from = p;
   }
   // The last few bytes: when the eight that end at `stop` reach back only
@@ -78,16 +97,19 @@ char* put_body(const char*& p, const char* stop, const char* end, char* out) {
   const auto rest = static_cast<std::size_t>(stop - p);
   if (rest > 0 && stop - plain_from >= 8 && special_marks(byte_scan::load(stop - 8)) == 0) {
     std::memcpy(out + rest - 8, stop - 8, 8);
-    p = stop;
+    from = stop;
     return out + rest;
   }
   while (p < stop) {
     if (is_special(*p)) {
-      out = put_special(p, end, out);
+      const Escape e = put_special(p, end, out);
+      p += e.taken;
+      out += e.written;
     } else {
       *out++ = *p++;
     }
   }
+  from = p;
   return out;
 }
 
@@ -120,29 +142,52 @@ void append_string_literal(std::string_view text, std::string& out) {
   out.resize(static_cast<std::size_t>(last - out.data()));
 }
 
-void write_call(std::initializer_list<std::string_view> texts, std::string_view procedure,
-                OutStream& out) {
+namespace {
+
+// The room that a call of literals of the `texts` and `procedure` can need.
+std::size_t room_for_call(const std::string_view* texts, std::size_t count,
+                          std::string_view procedure) {
   std::size_t room = procedure.size() + 1;
-  for (std::string_view text : texts) room += max_body(text.size()) + 2;
+  for (std::size_t i = 0; i < count; ++i) room += max_body(texts[i].size()) + 2;
+  return room;
+}
+
+// Writes the call of write_call for the `count` texts at `texts`.
+void write_call(const std::string_view* texts, std::size_t count, std::string_view procedure,
+                OutStream& out) {
+  const std::size_t room = room_for_call(texts, count, procedure);
   if (room > OutStream::kMaxClaim) {
-    for (std::string_view text : texts) write_string_literal(text, out);
+    for (std::size_t i = 0; i < count; ++i) write_string_literal(texts[i], out);
     out.write(procedure);
     out.put('\n');
     return;
   }
   // The whole call in place, in one piece.
-  char* start = out.claim(room);
+  char* const start = out.claim(room);
   char* at = start;
-  for (std::string_view text : texts) {
-    const char* p = text.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* p = texts[i].data();
+    const char* end = p + texts[i].size();
     *at++ = '(';
-    at = put_body(p, p + text.size(), p + text.size(), at);
+    at = put_body(p, end, end, at);
     *at++ = ')';
   }
   procedure.copy(at, procedure.size());
   at += procedure.size();
   *at++ = '\n';
   out.commit(static_cast<std::size_t>(at - start));
+}
+
+}  // namespace
+
+void write_call(std::string_view text, std::string_view procedure, OutStream& out) {
+  write_call(&text, 1, procedure, out);
+}
+
+void write_call(std::string_view first, std::string_view second, std::string_view procedure,
+                OutStream& out) {
+  const std::string_view texts[] = {first, second};
+  write_call(texts, 2, procedure, out);
 }
 
 std::string_view justification_word(Variation variation) {

@@ -2,7 +2,6 @@
 // calls and the justification words.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,11 @@ void write_string_literal(std::string_view text, OutStream& out);
 // The same, appended to `out`.
 void append_string_literal(std::string_view text, std::string& out);
 
-// Writes a prologue call on a line of its own: each of `texts` as a string
-// literal, then `procedure`, then a line end: "(Intro)(3:45)DoubleSong".
-void write_call(std::initializer_list<std::string_view> texts, std::string_view procedure,
+// Writes a prologue call on a line of its own: the text as a string
+// literal, then `procedure`, then a line end: "(Greatest Hits)LeftTitle".
+void write_call(std::string_view text, std::string_view procedure, OutStream& out);
+// The same with two texts: "(Intro)(3:45)DoubleSong".
+void write_call(std::string_view first, std::string_view second, std::string_view procedure,
                 OutStream& out);
 
 // The justification word of a variation: "Left", "Right", "Full" or

@@ -63,7 +63,7 @@ Recognition recognize(LineBuffer& line) {
   std::string_view word = take_word(line, pos);
   bool own_word = false;
   for (const VariationWord& v : kVariationWords) {
-    if (word == v.word) {
+    if (same_word(word, v.word)) {
       r.variation = v.variation;
       own_word = true;
       break;
@@ -74,7 +74,7 @@ Recognition recognize(LineBuffer& line) {
     word = take_word(line, pos);
   } else {
     for (const VariationWord& v : kVariationWords) {
-      if (word.substr(0, v.word.size()) == v.word) {
+      if (same_word(word.substr(0, v.word.size()), v.word)) {
         r.variation = v.variation;
         word.remove_prefix(v.word.size());
         break;
