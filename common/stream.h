@@ -28,16 +28,6 @@ class InStream {
   // Reads up to `max` bytes of whatever comes next; 0 at the end.
   std::size_t read_block(char* out, std::size_t max);
 
-  // The bytes read ahead and not yet handed out, read from the file first
-  // when there are none: empty only at the end of the input. A reader that
-  // scans them in place hands out what it took with `skip`.
-  std::string_view buffered() {
-    if (window_.empty()) refill();
-    return window_;
-  }
-  // Hands out the first `count` bytes of buffered().
-  void skip(std::size_t count) { window_.remove_prefix(count); }
-
   // True once a read from the file has failed (not merely reached its end).
   bool failed() const { return failed_; }
 

@@ -18,6 +18,13 @@ inline std::uint64_t load(const char* p) {
          std::uint64_t{b[6]} << 48 | std::uint64_t{b[7]} << 56;
 }
 
+// The four bytes at `p` in the same way, in the low half of the number.
+inline std::uint64_t load4(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 | std::uint64_t{b[2]} << 16 |
+         std::uint64_t{b[3]} << 24;
+}
+
 // Marks the zero bytes of `w` by their top bit. The lowest mark is always
 // right; a mark above it may be false, so only the first one is read.
 constexpr std::uint64_t zero_marks(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }

@@ -7,9 +7,11 @@
 namespace {
 
 constexpr std::size_t kMaxLine = LineBuffer::kSize - 1;
-// Enough for a whole block of the stream behind a line that is not yet
-// complete, so that blocks go from the file straight into this one.
-constexpr std::size_t kBlock = (1 << 16) + LineBuffer::kSize;
+// Read at a time: a whole number of the file's own blocks, and as much as
+// the stream reads, so that it goes from the file straight to this block.
+constexpr std::size_t kRead = 1 << 16;
+// Room for a read behind the start of a line that is not yet complete.
+constexpr std::size_t kBlock = kRead + LineBuffer::kSize;
 
 const char* find(const char* p, char c, std::size_t count) {
   return static_cast<const char*>(std::memchr(p, c, count));
@@ -19,6 +21,8 @@ const char* find(const char* p, char c, std::size_t count) {
 
 LineReader::LineReader(InStream& in) : in_(in), block_(kBlock) {}
 
+// Called only while fewer than 511 bytes are unread, which leaves room for
+// a whole read behind them.
 void LineReader::refill() {
   const std::size_t unread = end_ - begin_;
   char* const data = block_.data();
@@ -26,7 +30,7 @@ void LineReader::refill() {
   if (carriage_return_ != nullptr) carriage_return_ -= begin_;
   begin_ = 0;
   end_ = unread;
-  const std::size_t got = in_.read_block(data + end_, block_.size() - end_);
+  const std::size_t got = in_.read_block(data + end_, kRead);
   if (got == 0) {
     at_end_ = true;
     return;

@@ -91,14 +91,25 @@ char* put_body(const char*& from, const char* stop, const char* end, char* out) 
     out += plain + e.written;
     plain_from = p;
   }
-  // The last few bytes: when the eight that end at `stop` reach back only
-  // into bytes that went out unchanged and hold nothing special, they go
-  // out whole again, over their own copy.
+  // The last few bytes, when they hold nothing special, go out in at most
+  // two moves: the eight that end at `stop`, where they reach back only
+  // into bytes that went out unchanged, over their own copy; or the first
+  // four and the last four of four to seven bytes.
   const auto rest = static_cast<std::size_t>(stop - p);
-  if (rest > 0 && stop - plain_from >= 8 && special_marks(byte_scan::load(stop - 8)) == 0) {
-    std::memcpy(out + rest - 8, stop - 8, 8);
-    from = stop;
-    return out + rest;
+  if (rest > 0 && stop - plain_from >= 8) {
+    if (special_marks(byte_scan::load(stop - 8)) == 0) {
+      std::memcpy(out + rest - 8, stop - 8, 8);
+      from = stop;
+      return out + rest;
+    }
+  } else if (rest >= 4) {
+    const std::uint64_t ends = byte_scan::load4(p) | byte_scan::load4(stop - 4) << 32;
+    if (special_marks(ends) == 0) {
+      std::memcpy(out, p, 4);
+      std::memcpy(out + rest - 4, stop - 4, 4);
+      from = stop;
+      return out + rest;
+    }
   }
   while (p < stop) {
     if (is_special(*p)) {

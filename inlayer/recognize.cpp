@@ -12,13 +12,25 @@ struct VariationWord {
   Variation variation;
 };
 
-// Tested in this order, both as words of their own and as prefixes.
+// The variation words, which begin with four different letters, so that
+// the first letter of a word picks the one it may begin with.
 constexpr std::array<VariationWord, 4> kVariationWords{{
     {"left", Variation::left},
     {"right", Variation::right},
     {"full", Variation::full},
     {"center", Variation::center},
 }};
+
+// The variation word that `word` begins with, or null.
+const VariationWord* variation_prefix(std::string_view word) {
+  if (word.empty()) return nullptr;
+  for (const VariationWord& v : kVariationWords) {
+    if (v.word[0] == word[0]) {
+      return same_word(word.substr(0, v.word.size()), v.word) ? &v : nullptr;
+    }
+  }
+  return nullptr;
+}
 
 // For each byte: -1 for white space, which ends a word; else the byte as a
 // word is matched, with the letters A to Z lowered.
@@ -61,24 +73,14 @@ Recognition recognize(LineBuffer& line) {
   Recognition r;
   std::size_t pos = 0;
   std::string_view word = take_word(line, pos);
-  bool own_word = false;
-  for (const VariationWord& v : kVariationWords) {
-    if (same_word(word, v.word)) {
-      r.variation = v.variation;
-      own_word = true;
-      break;
-    }
-  }
-  if (own_word) {
-    pos = skip_white(line.view(), pos);
-    word = take_word(line, pos);
-  } else {
-    for (const VariationWord& v : kVariationWords) {
-      if (same_word(word.substr(0, v.word.size()), v.word)) {
-        r.variation = v.variation;
-        word.remove_prefix(v.word.size());
-        break;
-      }
+  if (const VariationWord* v = variation_prefix(word); v != nullptr) {
+    r.variation = v->variation;
+    if (word.size() == v->word.size()) {
+      // A variation word of its own: the command word comes next.
+      pos = skip_white(line.view(), pos);
+      word = take_word(line, pos);
+    } else {
+      word.remove_prefix(v->word.size());  // glued to the command word
     }
   }
   r.data = line.view().substr(pos);
