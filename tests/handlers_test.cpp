@@ -250,4 +250,17 @@ TEST(Handlers, SongJustificationCarriesOver) {
   EXPECT_EQ(t.body, "(Next)RightSong\n");
 }
 
+// Each translator keeps the state of its own run: two in one process do
+// not see each other's song justification or page count.
+TEST(Handlers, TranslatorsAreIndependent) {
+  std::string messages;
+  Diagnostics diagnostics("inlayer", &messages);
+  Translator first(cover_prologue_text(), diagnostics);
+  Translator second(cover_prologue_text(), diagnostics);
+  EXPECT_EQ(translate_with(first, "right songs\nleft cover\n", CoverType::cassette, messages).body,
+            "% Song justification: Right\nWrapUp\n%%Page: 2 2\nLeftCover\n");
+  EXPECT_EQ(translate_with(second, "\tX\n", CoverType::cassette, messages).body, "(X)LeftSong\n");
+  EXPECT_EQ(translate_with(first, "\tY\n", CoverType::cassette, messages).body, "(Y)RightSong\n");
+}
+
 }  // namespace

@@ -1,0 +1,136 @@
+// String literals of every length: texts put together from pieces whose
+// literal form is known, written whole, appended to a string and inside a
+// call.
+#include "postscript_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Piece {
+  std::string text;
+  std::string literal;  // how the text reads inside a string literal
+};
+
+// None ends with a backslash, so no piece changes how the next one reads.
+const Piece kPieces[] = {
+    {"a", "a"},
+    {"Song title ", "Song title "},
+    {"(", "\\("},
+    {")", "\\)"},
+    {"{", "\\{"},
+    {"}", "\\}"},
+    {"(Live)", "\\(Live\\)"},
+    {"\\(", "\\("},  // an escape pair of the user's own
+    {"\\)", "\\)"},
+    {"\\\\", "\\\\"},
+    {"\\351", "\\351"},  // an octal escape
+    {"\\{", "\\\\{"},    // a backslash, then an escaped brace
+    {"100% ", "100% "},
+    {"\t", "\t"},
+    {"\xe9t\xe9", "\xe9t\xe9"},
+    {"]|\x7f[", "]|\x7f["},
+    {std::string("\0", 1), std::string("\0", 1)},
+};
+
+struct Text {
+  std::string text;
+  std::string literal;  // with its parentheses
+};
+
+// Pieces drawn at random until the text is at least `size` bytes long.
+Text random_text(std::mt19937& random, std::size_t size) {
+  Text t;
+  while (t.text.size() < size) {
+    const Piece& p = kPieces[random() % std::size(kPieces)];
+    t.text += p.text;
+    t.literal += p.literal;
+  }
+  t.literal = "(" + t.literal + ")";
+  return t;
+}
+
+// The same piece over and over.
+Text repeated(const Piece& p, std::size_t times) {
+  Text t;
+  for (std::size_t i = 0; i < times; ++i) {
+    t.text += p.text;
+    t.literal += p.literal;
+  }
+  t.literal = "(" + t.literal + ")";
+  return t;
+}
+
+std::string written(const std::string& text) {
+  std::string out;
+  {
+    OutStream stream(&out);
+    write_string_literal(text, stream);
+  }
+  return out;
+}
+
+std::string appended(const std::string& text) {
+  std::string out = "before";
+  append_string_literal(text, out);
+  return out.substr(6);
+}
+
+std::string call(const std::string& text) {
+  std::string out;
+  {
+    OutStream stream(&out);
+    write_call(text, "Proc", stream);
+  }
+  return out;
+}
+
+std::string call(const std::string& first, const std::string& second) {
+  std::string out;
+  {
+    OutStream stream(&out);
+    write_call(first, second, "Proc", stream);
+  }
+  return out;
+}
+
+TEST(StringLiteral, EveryLength) {
+  std::mt19937 random(14);
+  std::vector<Text> texts;
+  for (std::size_t size = 0; size < 40; ++size) texts.push_back(random_text(random, size));
+  for (std::size_t size : {100, 511, 1000, 70000, 200000}) {
+    texts.push_back(random_text(random, size));
+  }
+  // Escape pairs at every distance from wherever the writer may divide its
+  // work, on texts longer than it writes at once.
+  for (std::size_t plain = 0; plain < 12; ++plain) {
+    texts.push_back(repeated({std::string(plain, 'x') + "\\(", std::string(plain, 'x') + "\\("},
+                             150000 / (plain + 2)));
+  }
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.text.substr(0, 60) + " (" + std::to_string(t.text.size()) + " bytes)");
+    EXPECT_EQ(written(t.text), t.literal);
+    EXPECT_EQ(appended(t.text), t.literal);
+    EXPECT_EQ(call(t.text), t.literal + "Proc\n");
+    EXPECT_EQ(call(t.text, "x)"), t.literal + "(x\\))Proc\n");
+  }
+}
+
+// A lone backslash at the very end is doubled, so that it cannot escape the
+// closing parenthesis, at any length.
+TEST(StringLiteral, BackslashAtTheEnd) {
+  std::mt19937 random(15);
+  for (std::size_t size : {0, 1, 6, 7, 8, 9, 15, 16, 17, 100000}) {
+    Text t = random_text(random, size);
+    SCOPED_TRACE(size);
+    const std::string expected = t.literal.substr(0, t.literal.size() - 1) + "\\\\)";
+    EXPECT_EQ(written(t.text + "\\"), expected);
+    EXPECT_EQ(call(t.text + "\\", "x"), expected + "(x)Proc\n");
+  }
+}
+
+}  // namespace
