@@ -1,3 +1,4 @@
+// Running the built programs and Ghostscript for the tests, and scratch files.
 #include "support.h"
 
 #include <signal.h>

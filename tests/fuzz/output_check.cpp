@@ -1,3 +1,4 @@
+// The output checks of the fuzz target and the bad-input tests.
 #include "output_check.h"
 
 #include <algorithm>

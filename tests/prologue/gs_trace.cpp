@@ -1,3 +1,4 @@
+// Running PostScript behind the cover prologue in Ghostscript and reading back what it did.
 #include "gs_trace.h"
 
 #include <gtest/gtest.h>
