@@ -155,20 +155,30 @@ void append_string_literal(std::string_view text, std::string& out) {
 
 namespace {
 
-// The room that a call of literals of the `texts` and `procedure` can need.
-std::size_t room_for_call(const std::string_view* texts, std::size_t count,
-                          std::string_view procedure) {
-  std::size_t room = procedure.size() + 1;
-  for (std::size_t i = 0; i < count; ++i) room += max_body(texts[i].size()) + 2;
-  return room;
+// Writes `name` at `at` and returns its end; a name of four to sixteen
+// bytes, as prologue procedure names are, in two moves.
+char* put_name(std::string_view name, char* at) {
+  const std::size_t n = name.size();
+  const char* p = name.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(at, p, 8);
+    std::memcpy(at + n - 8, p + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(at, p, 4);
+    std::memcpy(at + n - 4, p + n - 4, 4);
+  } else {
+    name.copy(at, n);
+  }
+  return at + n;
 }
 
-// Writes the call of write_call for the `count` texts at `texts`.
-void write_call(const std::string_view* texts, std::size_t count, std::string_view procedure,
-                OutStream& out) {
-  const std::size_t room = room_for_call(texts, count, procedure);
+// Writes the call of write_call for the `texts`.
+template <std::size_t N>
+void write_call_of(const std::string_view (&texts)[N], std::string_view procedure, OutStream& out) {
+  std::size_t room = procedure.size() + 1;
+  for (std::string_view text : texts) room += max_body(text.size()) + 2;
   if (room > OutStream::kMaxClaim) {
-    for (std::size_t i = 0; i < count; ++i) write_string_literal(texts[i], out);
+    for (std::string_view text : texts) write_string_literal(text, out);
     out.write(procedure);
     out.put('\n');
     return;
@@ -176,15 +186,14 @@ void write_call(const std::string_view* texts, std::size_t count, std::string_vi
   // The whole call in place, in one piece.
   char* const start = out.claim(room);
   char* at = start;
-  for (std::size_t i = 0; i < count; ++i) {
-    const char* p = texts[i].data();
-    const char* end = p + texts[i].size();
+  for (std::string_view text : texts) {
+    const char* p = text.data();
+    const char* end = p + text.size();
     *at++ = '(';
     at = put_body(p, end, end, at);
     *at++ = ')';
   }
-  procedure.copy(at, procedure.size());
-  at += procedure.size();
+  at = put_name(procedure, at);
   *at++ = '\n';
   out.commit(static_cast<std::size_t>(at - start));
 }
@@ -192,13 +201,14 @@ void write_call(const std::string_view* texts, std::size_t count, std::string_vi
 }  // namespace
 
 void write_call(std::string_view text, std::string_view procedure, OutStream& out) {
-  write_call(&text, 1, procedure, out);
+  const std::string_view texts[] = {text};
+  write_call_of(texts, procedure, out);
 }
 
 void write_call(std::string_view first, std::string_view second, std::string_view procedure,
                 OutStream& out) {
   const std::string_view texts[] = {first, second};
-  write_call(texts, 2, procedure, out);
+  write_call_of(texts, procedure, out);
 }
 
 std::string_view justification_word(Variation variation) {
