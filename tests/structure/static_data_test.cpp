@@ -28,9 +28,11 @@ bool writable_section(std::string_view section) {
 }
 
 // Symbols that the compiler makes for its own use, not for a variable of
-// the program.
+// the program: its exception-handling reference, and the data with which
+// the sanitizers describe the code (unnamed in Clang's objects).
 bool compiler_made(std::string_view name) {
-  for (std::string_view prefix : {"DW.ref.", "__asan", "___asan", "__odr_asan", "__sancov", ".L"}) {
+  for (std::string_view prefix :
+       {"DW.ref.", "__unnamed_", "__asan", "___asan", "__odr_asan", "__sancov", ".L"}) {
     if (starts_with(name, prefix)) return true;
   }
   return false;
@@ -80,6 +82,7 @@ TEST(StaticData, ListingCheck) {
        "0000000000000008 .hidden DW.ref.__gxx_personality_v0",
        ""},
       {"0000000000000000 l     O .data.rel.ro\t0000000000000a10 _ZN12_GLOBAL__N_1L9kCommandsE", ""},
+      {"0000000000000860 l     O .data\t0000000000000680 __unnamed_84", ""},
       {"0000000000000000 l     O .data.rel.ro.local\t0000000000000060 _ZL11kUsageLines", ""},
       {"0000000000000000 l     O .rodata\t0000000000000100 _ZL16kSpecialInString", ""},
       {"0000000000000000 l    d  .bss\t0000000000000000 .bss", ""},
