@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -37,13 +38,20 @@ constexpr std::size_t skip_white(std::string_view s, std::size_t pos) {
   return pos;
 }
 
-// Word equality without a library call, for the few bytes of a word.
-constexpr bool same_word(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+// Word equality without a library call: the first and the last four or
+// eight bytes of words of four to sixteen bytes, else byte by byte.
+inline bool same_word(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n >= 8 && n <= 16) {
+    return std::memcmp(p, q, 8) == 0 && std::memcmp(p + n - 8, q + n - 8, 8) == 0;
   }
-  return true;
+  if (n >= 4 && n < 8) {
+    return std::memcmp(p, q, 4) == 0 && std::memcmp(p + n - 4, q + n - 4, 4) == 0;
+  }
+  return a == b;
 }
 
 // One input line without its line end, at most 511 bytes, followed by a
