@@ -63,9 +63,10 @@ struct LineBuffer {
   std::size_t length = 0;
 
   std::string_view view() const { return {text, length}; }
+  // Takes `line`, or its first 511 bytes: no line that the reader hands
+  // out is longer.
   void assign(std::string_view line) {
-    line.copy(text, line.size());
-    length = line.size();
+    length = line.copy(text, kSize - 1);
     text[length] = '\0';
   }
 };

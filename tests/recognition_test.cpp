@@ -146,4 +146,13 @@ TEST(Recognition, VariationsAcceptedPerCommand) {
   }
 }
 
+// A line handed in whole, longer than the buffer, is taken as its first
+// 511 bytes, as the reader would hand it out.
+TEST(Recognition, LongLineTakenAsItsFirstPiece) {
+  LineBuffer buf = make_line("TITLE " + std::string(600, 'x'));
+  ASSERT_EQ(buf.length, LineBuffer::kSize - 1);
+  EXPECT_EQ(found(recognize(buf)), kBadVariation);
+  EXPECT_EQ(buf.view(), "title " + std::string(505, 'x'));
+}
+
 }  // namespace
