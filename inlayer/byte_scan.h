@@ -1,29 +1,35 @@
 // Eight bytes at a time: finding given byte values in a 64-bit word of text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace byte_scan {
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
 inline constexpr std::uint64_t kHighs = 0x8080808080808080u;
 
-// The eight bytes at `p` as one number whose lowest byte is p[0], on any
-// machine (compilers make this a single load where the machine's order
-// already is so).
-inline std::uint64_t load(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 | std::uint64_t{b[2]} << 16 |
-         std::uint64_t{b[3]} << 24 | std::uint64_t{b[4]} << 32 | std::uint64_t{b[5]} << 40 |
-         std::uint64_t{b[6]} << 48 | std::uint64_t{b[7]} << 56;
+// The `N` bytes at `p` as one number whose lowest byte is p[0], on any
+// machine.
+template <std::size_t N>
+inline std::uint64_t load_bytes(const char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, N);  // the machine's own order is this one
+  return w;
+#else
+  std::uint64_t w = 0;
+  for (std::size_t i = N; i-- > 0;) w = w << 8 | static_cast<unsigned char>(p[i]);
+  return w;
+#endif
 }
 
+// The eight bytes at `p`, as load_bytes reads them.
+inline std::uint64_t load(const char* p) { return load_bytes<8>(p); }
+
 // The four bytes at `p` in the same way, in the low half of the number.
-inline std::uint64_t load4(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 | std::uint64_t{b[2]} << 16 |
-         std::uint64_t{b[3]} << 24;
-}
+inline std::uint64_t load4(const char* p) { return load_bytes<4>(p); }
 
 // Marks the zero bytes of `w` by their top bit. The lowest mark is always
 // right; a mark above it may be false, so only the first one is read.

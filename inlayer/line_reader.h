@@ -1,6 +1,7 @@
 // Reading a description line by line.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -18,17 +19,34 @@ class LineReader {
   // comes back in pieces, each of them a line of its own. A carriage return
   // ends the text too; what follows it up to the line feed is dropped.
   // Returns false at the end of the input.
-  bool next(std::string_view& line);
+  bool next(std::string_view& line) {
+    // Most lines: the line feed is among the bytes read, within 511 bytes,
+    // and no carriage return comes before it.
+    const auto unread = static_cast<std::size_t>(end_ - begin_);
+    const auto* lf =
+        static_cast<const char*>(std::memchr(begin_, '\n', unread < kMaxLine ? unread : kMaxLine));
+    if (lf == nullptr || (carriage_return_ != nullptr && carriage_return_ < lf)) {
+      return next_of_any_kind(line);
+    }
+    line = std::string_view(begin_, static_cast<std::size_t>(lf - begin_));
+    begin_ = lf + 1;
+    return true;
+  }
 
  private:
+  static constexpr std::size_t kMaxLine = LineBuffer::kSize - 1;
+
+  // next() for every line: also one with a carriage return, one of 511
+  // bytes without its line feed, one beyond the bytes read, the last one.
+  bool next_of_any_kind(std::string_view& line);
   // Moves the bytes not yet read to the front of the block and reads more
   // behind them; at the end of the input, notes that instead.
   void refill();
 
   InStream& in_;
   std::vector<char> block_;
-  std::size_t begin_ = 0;  // the bytes not yet handed out: from begin_
-  std::size_t end_ = 0;    // up to end_
+  const char* begin_;  // the bytes not yet handed out: from begin_
+  const char* end_;    // up to end_
   // The first carriage return among them, or null when there is none.
   const char* carriage_return_ = nullptr;
   bool at_end_ = false;
