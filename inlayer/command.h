@@ -38,6 +38,12 @@ constexpr std::size_t skip_white(std::string_view s, std::size_t pos) {
   return pos;
 }
 
+// `s` without the white space it begins with.
+constexpr std::string_view without_leading_white(std::string_view s) {
+  s.remove_prefix(skip_white(s, 0));
+  return s;
+}
+
 // Word equality without a library call: the first and the last four or
 // eight bytes of words of four to sixteen bytes, else byte by byte.
 inline bool same_word(std::string_view a, std::string_view b) {

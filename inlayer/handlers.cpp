@@ -46,8 +46,8 @@ void write_banner(OutStream& out, std::string_view title) {
 }  // namespace
 
 void write_text_call(HandlerContext& context, const Command& command, CommandLine& line) {
-  write_call(line.data.substr(skip_white(line.data, 0)),
-             command.procedures.for_variation(line.variation), context.out);
+  write_call(without_leading_white(line.data), command.procedures.for_variation(line.variation),
+             context.out);
 }
 
 void write_plain_call(HandlerContext& context, const Command& command, CommandLine& line) {
@@ -91,7 +91,7 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No song titles given for double song (", line.line.view(), ")"});
   }
-  std::string_view left = line.data.substr(skip_white(line.data, 0));
+  std::string_view left = without_leading_white(line.data);
   const std::size_t tab = left.find('\t');
   std::string_view right;
   if (tab != std::string_view::npos) {
@@ -122,8 +122,8 @@ void report_stray_user_code_end(HandlerContext& context, const Command&, Command
 }
 
 void write_song_line(HandlerContext& context, std::string_view line) {
-  std::string_view text = line.substr(1);
-  write_call(text.substr(skip_white(text, 0)),
+  line.remove_prefix(1);  // the tab or space that makes it a song line
+  write_call(without_leading_white(line),
              kSongProcedures.for_variation(context.state.song_justification), context.out);
 }
 
