@@ -1,7 +1,9 @@
 // The command table: word, variations, handler and prologue procedures.
 #include "command_table.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "handlers.h"
 
@@ -18,7 +20,7 @@ constexpr Variations kNoCenter{Variation::left, Variation::right, Variation::ful
 // Adding a word that passes its text to a prologue procedure is one row
 // with write_text_call.
 // clang-format off
-constexpr std::array<Command, kCommandCount> kCommands{{
+constexpr Command kCommands[] = {
     {"cover", kAll, place_cover,
      per_variation(kNoCall /* a new page */, "RightCover", kNoCall /* refused */, "CenterCover")},
     {"wrapup", kAny, write_plain_call, same_for_all("WrapUp")},
@@ -46,14 +48,14 @@ constexpr std::array<Command, kCommandCount> kCommands{{
     {"marg", kNoCenter, write_plain_call, per_variation("GoLeft", "GoRight", "GoCenter", kNoCall)},
     {"begcode", kAny, copy_user_code, kNoProcedure},
     {"endcode", kAny, report_stray_user_code_end, kNoProcedure},
-}};
+};
 // clang-format on
 
 constexpr const Command& row_of(std::string_view word) {
   for (const Command& command : kCommands) {
     if (command.word == word) return command;
   }
-  return kCommands.front();  // not reached for a word of the table
+  return kCommands[0];  // not reached for a word of the table
 }
 
 // The command that closes a user code block.
@@ -61,6 +63,8 @@ constexpr const Command* kUserCodeEnd = &row_of("endcode");
 
 // For each letter a to z, the rows whose word begins with it, in table
 // order; kNoRow fills the rest. Lookup compares a word with these alone.
+// A fifth word with the same first letter needs a larger kMostPerLetter:
+// without it the table below is no constant and the build stops there.
 constexpr std::size_t kMostPerLetter = 4;
 constexpr std::uint8_t kNoRow = 0xff;
 using RowsByLetter = std::array<std::array<std::uint8_t, kMostPerLetter>, 26>;
@@ -69,10 +73,9 @@ constexpr RowsByLetter kRowsByLetter = [] {
   for (auto& letter : rows) {
     for (auto& row : letter) row = kNoRow;
   }
-  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
     auto& letter = rows[static_cast<std::size_t>(kCommands[i].word[0] - 'a')];
     std::size_t free = 0;
-    // More rows than kMostPerLetter run past the end: not a constant, no build.
     while (letter[free] != kNoRow) ++free;
     letter[free] = static_cast<std::uint8_t>(i);
   }
@@ -81,7 +84,7 @@ constexpr RowsByLetter kRowsByLetter = [] {
 
 }  // namespace
 
-const std::array<Command, kCommandCount>& command_table() { return kCommands; }
+CommandRows command_table() { return {kCommands, std::size(kCommands)}; }
 
 const Command* find_command(std::string_view word) {
   if (word.empty() || word[0] < 'a' || word[0] > 'z') return nullptr;
