@@ -8,6 +8,7 @@ void Diagnostics::report(std::initializer_list<std::string_view> pieces) {
   line.append(": ");
   for (std::string_view piece : pieces) line.append(piece);
   line.push_back('\n');
+  ++reports_;
   write(line);
 }
 
@@ -15,6 +16,7 @@ void Diagnostics::report_without_name(std::initializer_list<std::string_view> pi
   std::string line;
   for (std::string_view piece : pieces) line.append(piece);
   line.push_back('\n');
+  ++reports_;
   write(line);
 }
 

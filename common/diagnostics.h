@@ -23,7 +23,12 @@ class Diagnostics {
   // Writes `text` as it stands: a help or usage text of several lines.
   void write(std::string_view text);
 
+  // How many one-line reports were written: a program whose exit status
+  // says whether anything went wrong counts them.
+  int reports() const { return reports_; }
+
  private:
   std::string program_;
   std::string* sink_ = nullptr;
+  int reports_ = 0;
 };

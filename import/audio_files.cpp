@@ -161,10 +161,10 @@ TrackList read_folder(const std::string& path, Diagnostics& diag) {
     if (file.status == AudioFile::Status::ok) {
       found.push_back({std::move(file.track), entry.path()});
     } else {
-      diag.problem({shown_name(entry.path().string()), ": ", file.problem});
+      diag.report({shown_name(entry.path().string()), ": ", file.problem});
     }
   }
-  if (ec) diag.problem({shown_name(path), ": cannot read the folder (", ec.message(), ")"});
+  if (ec) diag.report({shown_name(path), ": cannot read the folder (", ec.message(), ")"});
 
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     if (a.track.disc != b.track.disc) return a.track.disc < b.track.disc;

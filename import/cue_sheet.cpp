@@ -109,7 +109,7 @@ TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
   std::string_view text = without_bom(*bytes);
   std::optional<CueSheet> sheet = parse_cue_sheet(text);
   if (!sheet) {
-    diag.problem({shown_name(path), ": not a CUE sheet that can be read"});
+    diag.report({shown_name(path), ": not a CUE sheet that can be read"});
     return {};
   }
   TextDecoder decode(text);

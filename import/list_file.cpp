@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "text.h"
+
 namespace {
 // Far more than any sheet or playlist of a tape's worth of songs.
 constexpr long long kMaxListBytes = 64LL << 20;
@@ -18,12 +20,12 @@ constexpr long long kMaxListBytes = 64LL << 20;
 std::optional<std::string> read_list_file(const std::string& path, Diagnostics& diag) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    diag.problem({shown_name(path), ": not a regular file"});
+    diag.report({shown_name(path), ": not a regular file"});
     return std::nullopt;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    diag.problem({shown_name(path), ": cannot read it (", std::strerror(errno), ")"});
+    diag.report({shown_name(path), ": cannot read it (", std::strerror(errno), ")"});
     return std::nullopt;
   }
   std::string text;
@@ -36,20 +38,20 @@ std::optional<std::string> read_list_file(const std::string& path, Diagnostics& 
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) {
-    diag.problem({shown_name(path), ": cannot read it (read error)"});
+    diag.report({shown_name(path), ": cannot read it (read error)"});
     return std::nullopt;
   }
   if (static_cast<long long>(text.size()) > kMaxListBytes) {
-    diag.problem({shown_name(path), ": too large for a list of tracks"});
+    diag.report({shown_name(path), ": too large for a list of tracks"});
     return std::nullopt;
   }
   std::string_view start(text.data(), std::min<std::size_t>(text.size(), 2));
   if (start == "\xFF\xFE" || start == "\xFE\xFF") {
-    diag.problem({shown_name(path), ": UTF-16 text; save it as UTF-8"});
+    diag.report({shown_name(path), ": UTF-16 text; save it as UTF-8"});
     return std::nullopt;
   }
   if (text.find('\0') != std::string::npos) {
-    diag.problem({shown_name(path), ": not a text file"});
+    diag.report({shown_name(path), ": not a text file"});
     return std::nullopt;
   }
   return text;

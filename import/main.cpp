@@ -12,7 +12,9 @@
 #include "command_line.h"
 #include "description.h"
 #include "diagnostics.h"
+#include "progname.h"
 #include "sources.h"
+#include "text.h"
 
 namespace {
 
@@ -39,13 +41,13 @@ bool write_out(const std::optional<std::string>& name, const std::string& text, 
   std::FILE* file = name ? std::fopen(name->c_str(), "wb") : stdout;
   std::string shown = name ? shown_name(*name) : "standard output";
   if (file == nullptr) {
-    diag.problem({"cannot write ", shown, " (", std::strerror(errno), ")"});
+    diag.report({"cannot write ", shown, " (", std::strerror(errno), ")"});
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   ok = std::fflush(file) == 0 && ok;
   if (name) ok = std::fclose(file) == 0 && ok;
-  if (!ok) diag.problem({"cannot write ", shown});
+  if (!ok) diag.report({"cannot write ", shown});
   return ok;
 }
 
@@ -54,10 +56,9 @@ bool write_out(const std::optional<std::string>& name, const std::string& text, 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   CommandLine command_line = parse_command_line(args);
-  Diagnostics diag(stderr);
+  Diagnostics diag(program_name(argc > 0 && argv[0] != nullptr ? argv[0] : "inlayer-import"));
   if (!command_line.options) {
-    std::string line = "inlayer-import: " + shown_name(command_line.error) + "\n";
-    std::fputs(line.c_str(), stderr);
+    diag.report({shown_name(command_line.error)});
     return kBadUsage;
   }
   const Options& options = *command_line.options;
@@ -68,9 +69,7 @@ int main(int argc, char** argv) {
   if (options.output) {
     for (const std::string& source : options.sources) {
       if (same_file(*options.output, source)) {
-        std::string line = "inlayer-import: " + shown_name(*options.output) +
-                           " is one of the sources; it is left as it is\n";
-        std::fputs(line.c_str(), stderr);
+        diag.report({shown_name(*options.output), " is one of the sources; it is left as it is"});
         return kBadUsage;
       }
     }
@@ -86,12 +85,12 @@ int main(int argc, char** argv) {
                   std::make_move_iterator(found.end()));
   }
   if (tracks.empty()) {
-    diag.problem({"nothing to import; nothing written"});
+    diag.report({"nothing to import; nothing written"});
     return kTrouble;
   }
   Description description = describe(tracks, options.tape, options.cover);
-  for (const std::string& overrun : description.overruns) diag.problem({overrun});
+  for (const std::string& overrun : description.overruns) diag.report({overrun});
   write_out(options.output, description.text, diag);
   TagLib::setDebugListener(nullptr);
-  return diag.problems() == 0 ? kDone : kTrouble;
+  return diag.reports() == 0 ? kDone : kTrouble;
 }

@@ -169,7 +169,7 @@ TrackList read_playlist(const std::string& path, Diagnostics& diag) {
     } else if (entry.has_extinf) {
       tracks.push_back(std::move(extinf));
     } else {
-      diag.problem({shown_name(path), ":", std::to_string(entry.line), ": ",
+      diag.report({shown_name(path), ":", std::to_string(entry.line), ": ",
                     shown_name(entry.location), ": ", audio.problem, ", and no #EXTINF line"});
     }
   }

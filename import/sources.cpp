@@ -11,6 +11,7 @@
 #include "audio_files.h"
 #include "cue_sheet.h"
 #include "playlist.h"
+#include "text.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ std::string lower_extension(const std::string& path) {
 TrackList read_source(const std::string& source, Diagnostics& diag) {
   struct stat st {};
   if (::stat(source.c_str(), &st) != 0) {
-    diag.problem({shown_name(source), ": cannot read it (", std::strerror(errno), ")"});
+    diag.report({shown_name(source), ": cannot read it (", std::strerror(errno), ")"});
     return {};
   }
-  int problems_before = diag.problems();
+  int problems_before = diag.reports();
   TrackList tracks;
   std::string ext = lower_extension(source);
   if (S_ISDIR(st.st_mode)) {
@@ -42,12 +43,12 @@ TrackList read_source(const std::string& source, Diagnostics& diag) {
     if (file.status == AudioFile::Status::ok) {
       tracks.push_back(std::move(file.track));
     } else {
-      diag.problem({shown_name(source), ": ", file.problem});
+      diag.report({shown_name(source), ": ", file.problem});
     }
   }
-  if (tracks.empty() && diag.problems() == problems_before) {
-    diag.problem({shown_name(source),
-                  S_ISDIR(st.st_mode) ? ": no audio files in this folder" : ": no tracks in it"});
+  if (tracks.empty() && diag.reports() == problems_before) {
+    diag.report({shown_name(source),
+                 S_ISDIR(st.st_mode) ? ": no audio files in this folder" : ": no tracks in it"});
   }
   return tracks;
 }

@@ -22,6 +22,10 @@ std::string windows1252_to_utf8(std::string_view bytes);
 // windows-1252.
 std::string as_utf8(std::string_view bytes);
 
+// A file name as a message shows it: as UTF-8 (a name that is not is read
+// as windows-1252), on one line, every control character shown as '?'.
+std::string shown_name(std::string_view name);
+
 // The same, decided once for a whole file: a playlist or CUE sheet is in
 // one encoding, so a Latin-1 file whose one line happens to be valid UTF-8
 // is still read as Latin-1.
