@@ -88,6 +88,7 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
 
 std::string inlayer_path() { return INLAYER_BIN; }
 std::string inlaycat_path() { return INLAYCAT_BIN; }
+std::string preview_path() { return PREVIEW_BIN; }
 std::string source_path(const std::string& relative) {
   return std::string(SOURCE_DIR) + "/" + relative;
 }

@@ -41,6 +41,7 @@ bool file_exists(const std::string& path);
 // Paths of the built programs and of the source tree, set by the build.
 std::string inlayer_path();
 std::string inlaycat_path();
+std::string preview_path();
 std::string source_path(const std::string& relative);
 
 // The path of a program installed in /usr/bin or /usr/local/bin, or empty.

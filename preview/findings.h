@@ -1,0 +1,34 @@
+// The findings that the cover prologue prints while a job runs: text that
+// falls off its cover, runs past its column, is shrunk unreadably small, or
+// has a character the font cannot show.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line "%%Finding: PAGE COVER KIND DETAIL <HEX>" of the interpreter's
+// standard output.
+struct Finding {
+  long page = 0;       // 1 for the first page of the job
+  long cover = 0;      // 1 to 3 on its page; 0 before the page's first cover
+  std::string kind;    // below, wide, small or glyph
+  std::string detail;  // a count, a length in points, or a code point
+  std::string text;    // the whole text of the call concerned, as the interpreter held it
+};
+
+// Reads a finding from `line`, which may carry other output in front of
+// the finding's mark. Returns nothing when the line holds no finding in the
+// fixed form.
+std::optional<Finding> parse_finding(std::string_view line);
+
+// Every finding in the interpreter's standard output, in the order printed.
+std::vector<Finding> read_findings(std::string_view output);
+
+// What a finding says about its text, in words: "shrunk to 4.92 pt to fit".
+std::string describe(const Finding& finding);
+
+// The text as it can be shown on one line of a terminal: control characters
+// are written as backslash escapes, everything else as it stands.
+std::string shown_text(std::string_view text);

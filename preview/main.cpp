@@ -1,0 +1,250 @@
+// inlayer-preview: turns a cover description, or a PostScript program written
+// by hand, into PostScript, a PDF and a picture of every page, and reports on
+// standard error every piece of text that does not fit on its cover.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files.h"
+#include "findings.h"
+#include "outputs.h"
+#include "progname.h"
+#include "programs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exit statuses.
+constexpr int kClean = 0;
+constexpr int kReported = 1;  // a finding, a PostScript error or a message of the translator
+constexpr int kCannotRun = 2;
+
+constexpr std::string_view kHelpLines[] = {
+    "Makes PostScript, a PDF and a PNG picture of every page from a cover",
+    "description (through inlayer) or a hand-written PostScript program whose",
+    "name ends in .ps (through inlaycat), named BASENAME.ps, BASENAME.pdf,",
+    "BASENAME.png and BASENAME-2.png on, and reports text that does not fit.",
+    "  -c  cassette covers (the default)",
+    "  -d  DAT covers",
+};
+
+// Ghostscript's options for every run: no file access beyond the job's own
+// files, no pauses between pages, no banner.
+const std::vector<std::string> kGhostscriptBase = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};
+
+struct Request {
+  std::vector<std::string> cover_options;  // -c and -d, passed to the translator in order
+  std::string input;
+  std::string base;          // the outputs' names without their extensions
+  bool handwritten = false;  // a PostScript program, which goes through the prepender
+};
+
+void print_usage(std::string_view prog) { message({"Usage: ", prog, " [-c|-d] INPUT [BASENAME]"}); }
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+enum class CommandLine { run, help, bad };
+
+// Reads the arguments into `request`; reports a mistake in them itself.
+CommandLine read_command_line(int argc, char** argv, std::string_view prog, Request& request) {
+  int i = 1;
+  for (; i < argc && argv[i][0] == '-'; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (arg == "-h") return CommandLine::help;
+    if (arg != "-c" && arg != "-d") {
+      message({prog, ": Invalid option (", arg, ")"});
+      return CommandLine::bad;
+    }
+    request.cover_options.emplace_back(arg);
+  }
+  const int names = argc - i;
+  if (names < 1 || names > 2) {
+    message({prog, names < 1 ? ": No input named" : ": Too many arguments"});
+    return CommandLine::bad;
+  }
+  request.input = argv[i];
+  request.base = names == 2 ? argv[i + 1] : fs::path(request.input).stem().string();
+  request.handwritten = ends_with(request.input, ".ps");
+  if (request.handwritten && !request.cover_options.empty()) {
+    message({prog, ": ", request.cover_options.front(),
+             " is for cover descriptions; a PostScript program chooses its covers itself (",
+             request.input, ")"});
+    return CommandLine::bad;
+  }
+  return CommandLine::run;
+}
+
+// A file name as an argument that no program takes for an option ("-x") or,
+// in Ghostscript, for a file of further arguments ("@x").
+std::string file_argument(const std::string& name) {
+  return !name.empty() && (name[0] == '-' || name[0] == '@') ? "./" + name : name;
+}
+
+// A file name in Ghostscript's -sOutputFile, which reads '%' as the start
+// of a page number.
+std::string percent_escaped(const std::string& name) {
+  std::string escaped;
+  for (char c : name) {
+    if (c == '%') escaped.push_back('%');
+    escaped.push_back(c);
+  }
+  return escaped;
+}
+
+// The program `name` beside this one, else on PATH; empty when neither.
+std::string companion(const std::string& own, std::string_view name) {
+  std::string found = program_in(own, name);
+  return found.empty() ? program_on_path(name) : found;
+}
+
+void pass_on(const std::string& messages) {
+  std::fwrite(messages.data(), 1, messages.size(), stderr);
+}
+
+// The one line that tells why a Ghostscript run failed: its own "Error:"
+// line, which names the PostScript error and the object that met it.
+std::string failure_line(const ProgramRun& run) {
+  constexpr std::string_view kError = "Error: ";
+  std::string_view out = run.out;
+  for (std::size_t at = 0; (at = out.find(kError, at)) != std::string_view::npos; ++at) {
+    std::string_view line = out.substr(at + kError.size());
+    line = line.substr(0, line.find('\n'));
+    // At the start of a line, or behind output of the job's own that did
+    // not end its line: then it names an error, as in "/undefined".
+    if (at == 0 || out[at - 1] == '\n' || (!line.empty() && line.front() == '/')) {
+      return "PostScript error: " + std::string(line);
+    }
+  }
+  return "Ghostscript stopped with status " + std::to_string(run.status);
+}
+
+void report(const Request& request, const std::vector<Finding>& findings) {
+  for (const Finding& f : findings) {
+    std::string where = request.input + ": page " + std::to_string(f.page);
+    where += f.cover == 0 ? ", outside any cover" : ", cover " + std::to_string(f.cover);
+    message({where, ": ", describe(f), ": ", shown_text(f.text)});
+  }
+}
+
+int preview(const Request& request, const std::string& prog, const char* argv0) {
+  {
+    std::error_code ec;
+    std::ifstream readable(request.input, std::ios::binary);
+    if (!readable || fs::is_directory(request.input, ec)) {
+      message({prog, ": Can't read ", request.input});
+      return kCannotRun;
+    }
+  }
+  if (fs::path(request.base).filename().empty()) {
+    message({prog, ": No file name in the base name (", request.base, ")"});
+    return kCannotRun;
+  }
+  const PreviewFiles files(request.base);
+  if (const std::string clash = files.overwritten_input(request.input); !clash.empty()) {
+    message({prog, ": Writing ", clash, " would overwrite the input ", request.input,
+             "; give another BASENAME"});
+    return kCannotRun;
+  }
+
+  const std::string translator_name = request.handwritten ? "inlaycat" : "inlayer";
+  const std::string translator = companion(own_folder(argv0), translator_name);
+  if (translator.empty()) {
+    message({prog, ": Can't find ", translator_name, " beside this program or on PATH"});
+    return kCannotRun;
+  }
+  std::vector<std::string> translate = {translator};
+  translate.insert(translate.end(), request.cover_options.begin(), request.cover_options.end());
+  translate.insert(translate.end(),
+                   {"-o", file_argument(files.postscript()), file_argument(request.input)});
+  const ProgramRun translated = run_program(translate);
+  pass_on(translated.err);
+  if (!translated.started || translated.status != 0) {
+    if (!translated.started) message({prog, ": Can't run ", translator});
+    return kCannotRun;
+  }
+  int status = translated.err.empty() ? kClean : kReported;
+  std::printf("wrote %s\n", files.postscript().c_str());
+  std::fflush(stdout);
+
+  const std::string gs = program_on_path("gs");
+  if (gs.empty()) {
+    message({prog,
+             ": Ghostscript (gs) not found: no PDF, pictures or fit check made;"
+             " install it (Debian, Ubuntu: apt install ghostscript) and run again"});
+    return status;
+  }
+
+  // The pictures, every page; this run's output carries the findings.
+  const ScratchFolder rendered;
+  if (rendered.path().empty()) {
+    message({prog, ": Can't make a temporary folder for the pictures"});
+    return kCannotRun;
+  }
+  std::vector<std::string> render = {gs};
+  render.insert(render.end(), kGhostscriptBase.begin(), kGhostscriptBase.end());
+  render.insert(
+      render.end(),
+      {"-sDEVICE=png16m", "-r96", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
+       "-sOutputFile=" + percent_escaped(rendered.path()) + "/" + std::string(kRenderedPicture),
+       file_argument(files.postscript())});
+  const ProgramRun pictures = run_program(render);
+
+  // The PDF: fonts embedded, and the page kept upright although the
+  // covers' text runs sideways.
+  std::vector<std::string> distill = {gs};
+  distill.insert(distill.end(), kGhostscriptBase.begin(), kGhostscriptBase.end());
+  distill.insert(
+      distill.end(),
+      {"-sDEVICE=pdfwrite", "-dPDFSETTINGS=/prepress", "-dAutoRotatePages=/None",
+       "-sOutputFile=" + percent_escaped(files.pdf()), file_argument(files.postscript())});
+  const ProgramRun pdf = run_program(distill);
+  if (!pictures.started || !pdf.started) {
+    message({prog, ": Can't run ", gs});
+    return kCannotRun;
+  }
+
+  std::error_code ec;
+  if (fs::exists(files.pdf(), ec)) std::printf("wrote %s\n", files.pdf().c_str());
+  for (const std::string& picture : place_pictures(rendered.path(), files)) {
+    std::printf("wrote %s\n", picture.c_str());
+  }
+  std::fflush(stdout);
+
+  const std::vector<Finding> findings = read_findings(pictures.out);
+  report(request, findings);
+  if (!findings.empty()) status = kReported;
+  if (pictures.status != 0) {
+    message({request.input, ": ", failure_line(pictures)});
+    status = kReported;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hold_standard_streams();
+  const char* argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  const std::string prog = program_name(argv0);
+  Request request;
+  switch (read_command_line(argc, argv, prog, request)) {
+    case CommandLine::help:
+      for (std::string_view line : kHelpLines) message({line});
+      print_usage(prog);
+      return kClean;
+    case CommandLine::bad: print_usage(prog); return kCannotRun;
+    case CommandLine::run: break;
+  }
+  return preview(request, prog, argv0);
+}

@@ -1,0 +1,72 @@
+// Naming the preview's outputs, guarding the input, and putting the page
+// pictures in place.
+#include "outputs.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+std::string rendered_picture(const std::string& folder, long page) {
+  std::string name(kRenderedPicture);
+  return folder + "/" + name.replace(name.find("%d"), 2, std::to_string(page));
+}
+
+}  // namespace
+
+std::string PreviewFiles::picture(long page) const {
+  return page == 1 ? base_ + ".png" : base_ + "-" + std::to_string(page) + ".png";
+}
+
+std::string PreviewFiles::overwritten_input(const std::string& input) const {
+  for (const std::string& output : {postscript(), pdf(), picture(1)}) {
+    if (same_file(output, input)) return output;
+  }
+  // A later page's picture: the input would have to be named like one.
+  const std::string name = fs::path(input).filename().string();
+  const std::string stem = fs::path(base_).filename().string() + "-";
+  if (name.size() > stem.size() + 4 && name.compare(0, stem.size(), stem) == 0 &&
+      name.compare(name.size() - 4, 4, ".png") == 0) {
+    const std::string digits = name.substr(stem.size(), name.size() - stem.size() - 4);
+    if (digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos) {
+      long page = 0;
+      for (char d : digits) page = page * 10 + (d - '0');
+      const std::string output = picture(page);
+      if (same_file(output, input)) return output;
+    }
+  }
+  return "";
+}
+
+ScratchFolder::ScratchFolder() {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "inlayer-preview-XXXXXX").string();
+  if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+std::vector<std::string> place_pictures(const std::string& rendered, const PreviewFiles& files) {
+  std::vector<std::string> written;
+  std::error_code ec;
+  for (long page = 1; fs::exists(rendered_picture(rendered, page), ec); ++page) {
+    const std::string target = files.picture(page);
+    fs::copy_file(rendered_picture(rendered, page), target, fs::copy_options::overwrite_existing,
+                  ec);
+    if (ec) break;
+    written.push_back(target);
+  }
+  return written;
+}

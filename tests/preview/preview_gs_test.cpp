@@ -1,0 +1,183 @@
+// The preview command with Ghostscript: a picture of every page, the PDF,
+// and the report of what the prologue found, by page and cover for a
+// hand-written program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "preview_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t count_matches(const std::string& text, const std::string& pattern) {
+  const std::regex re(pattern);
+  return static_cast<std::size_t>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+// Page `page` of `postscript` as Ghostscript renders it for a preview: 96
+// dots per inch, text and graphics antialiased.
+std::string rendered_page(const ScratchDir& d, const std::string& postscript, int page) {
+  const std::string picture = d.file("reference.png");
+  RunResult r =
+      run_ghostscript({"-sDEVICE=png16m", "-r96", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
+                       "-dFirstPage=" + std::to_string(page), "-dLastPage=" + std::to_string(page),
+                       "-sOutputFile=" + picture, postscript});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::string bytes = read_file(picture);
+  fs::remove(picture);
+  return bytes;
+}
+
+const std::string kThreePages =
+    "full title Page One\n"
+    "left cover\n"
+    "full title Page Two\n"
+    "center cover\n"
+    "left cover\n"
+    "full title Page Three\n";
+
+TEST(PreviewOutputs, PictureOfEveryPageAndAnUprightPdfWithItsFonts) {
+  const struct {
+    std::string input, content;
+    std::vector<std::string> args;
+    std::string base;
+    int pages;
+  } cases[] = {
+      {"tape.cov", kThreePages, {"tape.cov"}, "tape", 3},
+      {"tape.cov", "full title One\n", {"-d", "tape.cov", "sub/dat"}, "sub/dat", 1},
+      {"@hand.ps",
+       "CassCover\n%%Page: 1 1\nLeftCover\n(Hand) FullTitle\nWrapUp\n",
+       {"@hand.ps", "@out"},
+       "@out",
+       1},
+      {"-x.cov", kThreePages, {"--", "-x.cov", "50%d"}, "50%d", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    ScratchDir d;
+    d.write(c.input, c.content);
+    fs::create_directory(d.file("sub"));
+    RunResult r = preview_in(d, c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::string wrote = "wrote " + c.base + ".ps\nwrote " + c.base + ".pdf\n";
+    for (int page = 1; page <= c.pages; ++page) {
+      const std::string picture = c.base + (page == 1 ? "" : "-" + std::to_string(page)) + ".png";
+      wrote += "wrote " + picture + "\n";
+      EXPECT_EQ(read_file(d.file(picture)), rendered_page(d, d.file(c.base + ".ps"), page))
+          << picture;
+    }
+    EXPECT_EQ(r.out, wrote);
+    EXPECT_FALSE(file_exists(d.file(c.base + "-" + std::to_string(c.pages + 1) + ".png")));
+
+    const std::string pdf = read_file(d.file(c.base + ".pdf"));
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(count_matches(pdf, R"(/Type\s*/Page[^s])"), static_cast<std::size_t>(c.pages));
+    EXPECT_EQ(count_matches(pdf, R"(/Rotate\s*[1-9])"), 0u);
+    const std::size_t fonts = count_matches(pdf, R"(/BaseFont\s*/)");
+    EXPECT_GT(fonts, 0u);
+    EXPECT_EQ(count_matches(pdf, R"(/FontFile[23]?\s)"), fonts) << "a font is not embedded";
+  }
+}
+
+TEST(PreviewOutputs, ShippedExamplesReportNothing) {
+  for (const auto& e : fs::directory_iterator(source_path("examples"))) {
+    const fs::path example = e.path();
+    if (example.extension() != ".cov" && example.extension() != ".ps") continue;
+    SCOPED_TRACE(example.string());
+    ScratchDir d;
+    std::vector<std::string> args = {example.string()};
+    if (example.filename().string().rfind("dat-", 0) == 0) args.insert(args.begin(), "-d");
+    RunResult r = preview_in(d, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(file_exists(d.file(example.stem().string() + ".png")));
+  }
+}
+
+// A hand-written program that prints findings as the prologue does, among
+// other output of its own.
+const std::string kFindingsByHand =
+    "CassCover\n%%Page: 1 1\nLeftCover\n"
+    "(%%Finding: 1 1 below 0 <4F6E65>\\n) print\n"
+    "(%%Finding: 1 2 below 1 <54776F>\\n) print\n"
+    "(a line of the program's own\\n) print\n"
+    "(%%Finding: 1 2 below 8 <536F6E67203332>\\n) print\n"
+    "(%%Finding: 1 1 wide 12.40 <53757065726C6F6E67>\\n) print\n"
+    "(%%Finding: 1 3 small 4.92 <4C6F6E67207469746C65>\\n) print\n"
+    "(%%Finding: 1 1 wide 1.00 <41094228295C>\\n) print\n"
+    "(no line end before it: %%Finding: 1 1 small 3.10 <7a7a>\\n) print\n"
+    // A kind of finding that this command does not know yet.
+    "(%%Finding: 1 1 clipped 3 <41>\\n) print\n"
+    // Not in the fixed form: ignored.
+    "(%%Finding: 1 1 below x <41>\\n) print\n"
+    "(%%Finding: 1 1 wide 12 <41>\\n) print\n"
+    "(%%Finding: 1 1 small .50 <41>\\n) print\n"
+    "(%%Finding: 1 1 glyph U+1f600 <41>\\n) print\n"
+    "(%%Finding: 1 1 below 0 <414>\\n) print\n"
+    "(%%Finding: 1 1 below 0 <41> extra\\n) print\n"
+    "(%%Finding: 1 1  below 0 <41>\\n) print\n"
+    "(%%Finding:1 1 below 0 <41>\\n) print\n"
+    "WrapUp\n"
+    "%%Page: 2 2\n"
+    "(%%Finding: 2 0 glyph U+1F600 <F09F9880>\\n) print\n"
+    "LeftCover\n"
+    "(%%Finding: 2 1 below 0 <>\\n) print\n"
+    "WrapUp\n";
+
+TEST(PreviewReport, HandWrittenProgramByPageAndCover) {
+  ScratchDir d;
+  d.write("night.ps", kFindingsByHand);
+  RunResult r = preview_in(d, {"night.ps", "proof"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "wrote proof.ps\nwrote proof.pdf\nwrote proof.png\nwrote proof-2.png\n");
+  EXPECT_EQ(r.err,
+            "night.ps: page 1, cover 1: falls below the bottom edge of the cover: One\n"
+            "night.ps: page 1, cover 2: falls below the bottom edge of the cover"
+            " (and 1 more line): Two\n"
+            "night.ps: page 1, cover 2: falls below the bottom edge of the cover"
+            " (and 8 more lines): Song 32\n"
+            "night.ps: page 1, cover 1: runs 12.40 pt past the edge of its column: Superlong\n"
+            "night.ps: page 1, cover 3: shrunk to 4.92 pt to fit: Long title\n"
+            "night.ps: page 1, cover 1: runs 1.00 pt past the edge of its column: A\\tB()\\\n"
+            "night.ps: page 1, cover 1: shrunk to 3.10 pt to fit: zz\n"
+            "night.ps: page 1, cover 1: clipped 3: A\n"
+            "night.ps: page 2, outside any cover: no glyph for U+1F600, printed as the fallback: "
+            "\xF0\x9F\x98\x80\n"
+            "night.ps: page 2, cover 1: falls below the bottom edge of the cover: \n");
+}
+
+TEST(PreviewReport, PostScriptErrorInOneLine) {
+  const struct {
+    std::string input, content, err;
+  } cases[] = {
+      {"hand.ps", "CassCover\n%%Page: 1 1\nLeftCover\nnosuchproc\nWrapUp\n",
+       "hand.ps: PostScript error: /undefined in nosuchproc\n"},
+      // Findings printed before the error are reported too; the job's own
+      // output may leave its line open.
+      {"hand.ps",
+       "CassCover\n%%Page: 1 1\nLeftCover\n(%%Finding: 1 1 small 2.00 <41>\\n) print\n"
+       "(open line) print 1 0 div\n",
+       "hand.ps: page 1, cover 1: shrunk to 2.00 pt to fit: A\n"
+       "hand.ps: PostScript error: /undefinedresult in --div--\n"},
+      {"tape.cov", "set TitleSize Big\nfull title Tape\n",
+       "tape.cov: PostScript error: /undefined in Big\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    ScratchDir d;
+    d.write(c.input, c.content);
+    RunResult r = preview_in(d, {c.input, "proof"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(file_exists(d.file("proof.ps")));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The preview command before Ghostscript runs, or where there is none: the
+// command line, unreadable inputs, outputs that would overwrite the input,
+// and the PostScript it writes without Ghostscript.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "preview_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUsage = "Usage: inlayer-preview [-c|-d] INPUT [BASENAME]\n";
+const std::string kNoGhostscript =
+    "inlayer-preview: Ghostscript (gs) not found: no PDF, pictures or fit check made; install it "
+    "(Debian, Ubuntu: apt install ghostscript) and run again\n";
+
+const std::string kDescription = "full title Test Tape\nleft side\n\tFirst Song\n";
+const std::string kHandWritten = "CassCover\n%%Page: 1 1\nLeftCover\n(Hand) FullTitle\nWrapUp\n";
+
+// A folder with a description, a hand-written program and a subfolder.
+void add_inputs(const ScratchDir& d) {
+  d.write("tape.cov", kDescription);
+  d.write("hand.ps", kHandWritten);
+  fs::create_directory(d.file("sub"));
+}
+
+TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, "inlayer-preview: No input named\n" + kUsage},
+      {{"-c"}, "inlayer-preview: No input named\n" + kUsage},
+      {{"-x", "tape.cov"}, "inlayer-preview: Invalid option (-x)\n" + kUsage},
+      {{"-dat", "tape.cov"}, "inlayer-preview: Invalid option (-dat)\n" + kUsage},
+      {{"-o", "x", "tape.cov"}, "inlayer-preview: Invalid option (-o)\n" + kUsage},
+      {{"tape.cov", "a", "b"}, "inlayer-preview: Too many arguments\n" + kUsage},
+      {{"-d", "hand.ps"},
+       "inlayer-preview: -d is for cover descriptions; a PostScript program chooses its covers "
+       "itself (hand.ps)\n" +
+           kUsage},
+      {{"missing.cov"}, "inlayer-preview: Can't read missing.cov\n"},
+      {{"sub"}, "inlayer-preview: Can't read sub\n"},
+      {{""}, "inlayer-preview: Can't read \n"},
+      {{"tape.cov", "sub/"}, "inlayer-preview: No file name in the base name (sub/)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    ScratchDir d;
+    add_inputs(d);
+    RunResult r = preview_in(d, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(files_in(d), (std::vector<std::string>{"hand.ps", "sub", "tape.cov"}));
+  }
+}
+
+TEST(PreviewCommandLine, HelpEndsWithTheUsageLine) {
+  ScratchDir d;
+  RunResult r = preview_in(d, {"-h", "tape.cov"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  ASSERT_GT(r.err.size(), kUsage.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - kUsage.size()), kUsage);
+  EXPECT_TRUE(files_in(d).empty());
+}
+
+TEST(PreviewOutputs, NeverOverwriteTheInput) {
+  enum Link { kNone, kHard, kSymbolic };
+  const struct {
+    std::string input;
+    std::vector<std::string> args;
+    std::string clash;  // the output that is the input
+    Link link = kNone;  // `clash` made as a link to the input
+  } cases[] = {
+      {"hand.ps", {"hand.ps"}, "hand.ps"},
+      {"hand.ps", {"hand.ps", "hand"}, "hand.ps"},
+      {"notes.pdf", {"notes.pdf"}, "notes.pdf"},
+      {"cover.png", {"-d", "cover.png"}, "cover.png"},
+      {"sheet-3.png", {"sheet-3.png", "sheet"}, "sheet-3.png"},
+      {"tape.cov", {"tape.cov", "out"}, "out.ps", kHard},
+      {"tape.cov", {"tape.cov", "out"}, "out.pdf", kSymbolic},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clash);
+    ScratchDir d;
+    d.write(c.input, kDescription);
+    if (c.link == kHard) fs::create_hard_link(d.file(c.input), d.file(c.clash));
+    if (c.link == kSymbolic) fs::create_symlink(c.input, d.file(c.clash));
+    const std::vector<std::string> before = files_in(d);
+    RunResult r = preview_without_gs(d, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "inlayer-preview: Writing " + c.clash + " would overwrite the input " +
+                         c.input + "; give another BASENAME\n");
+    EXPECT_EQ(files_in(d), before);
+    EXPECT_EQ(read_file(d.file(c.input)), kDescription);
+  }
+}
+
+TEST(PreviewWithoutGhostscript, WritesThePostScriptAndSaysWhatIsMissing) {
+  const struct {
+    std::string input, content;
+    std::vector<std::string> args;
+    std::string written;                 // the PostScript file
+    std::vector<std::string> reference;  // the program run by hand that writes the same
+    std::string translator_err;          // passed on from the translator
+    int status;
+  } cases[] = {
+      {"tape.cov", kDescription, {"tape.cov"}, "tape.ps", {inlayer_path(), "tape.cov"}, "", 0},
+      {"tape.cov",
+       kDescription,
+       {"-d", "tape.cov"},
+       "tape.ps",
+       {inlayer_path(), "-d", "tape.cov"},
+       "",
+       0},
+      {"tape.cov",
+       kDescription,
+       {"-d", "-c", "tape.cov", "cass"},
+       "cass.ps",
+       {inlayer_path(), "-c", "tape.cov"},
+       "",
+       0},
+      {"hand.ps",
+       kHandWritten,
+       {"hand.ps", "night"},
+       "night.ps",
+       {inlaycat_path(), "hand.ps"},
+       "",
+       0},
+      // A name that the translator could take for an option.
+      {"-odd.cov",
+       kDescription,
+       {"--", "-odd.cov", "100%"},
+       "100%.ps",
+       {inlayer_path(), "./-odd.cov"},
+       "",
+       0},
+      // Errors in the description reach the user, and count as a report.
+      {"bad.cov",
+       "full title X\nbogus line\n",
+       {"bad.cov"},
+       "bad.ps",
+       {inlayer_path(), "bad.cov"},
+       "Error: Command not found (bogus line)\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    ScratchDir d;
+    d.write(c.input, c.content);
+    RunResult r = preview_without_gs(d, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "wrote " + c.written + "\n");
+    EXPECT_EQ(r.err, c.translator_err + kNoGhostscript);
+    std::vector<std::string> expected = {c.input, c.written};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_in(d), expected);
+    RunResult by_hand = run_program(c.reference, "", d.path());
+    EXPECT_EQ(read_file(d.file(c.written)), by_hand.out);
+  }
+}
+
+}  // namespace
