@@ -4,16 +4,17 @@
 #   docs/NAME.png  the first page of examples/NAME.cov, translated by inlayer
 #                  (DAT covers for the descriptions named dat-*.cov), or of
 #                  examples/NAME.ps behind the prologue from inlaycat.
-# The pictures are exactly what examples/preview.sh writes for each example.
+# The pictures are exactly what inlayer-preview writes for each example.
 #   docs/make-previews.sh [BUILD-DIR]        (default: build)
-# Any message from the programs or from Ghostscript stops the script.
+# Any message from the programs or from Ghostscript, and any text that does
+# not fit on its cover, stops the script.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build}
 case $build in /*) ;; *) build="$root/$build" ;; esac
 
-for prog in inlayer inlaycat; do
+for prog in inlayer inlaycat inlayer-preview; do
   if [ ! -x "$build/$prog" ]; then
     echo "$0: no $prog in $build: build first (cmake --build $build)" >&2
     exit 1
@@ -37,8 +38,8 @@ for input in examples/*.cov examples/*.ps; do
   esac
   status=0
   # shellcheck disable=SC2086  # no option is an empty word
-  (cd "$work" && INLAYER="$build/inlayer" INLAYCAT="$build/inlaycat" \
-    "$root/examples/preview.sh" $opts "$root/$input" "$name") >"$work/log" 2>&1 || status=$?
+  (cd "$work" && "$build/inlayer-preview" $opts "$root/$input" "$name") >"$work/log" 2>&1 ||
+    status=$?
   if [ $status -ne 0 ] || grep -qv '^wrote ' "$work/log"; then
     cat "$work/log" >&2
     echo "$0: $input did not render cleanly" >&2

@@ -11,13 +11,13 @@ trap 'rm -rf "$prefix"' EXIT
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
-for prog in inlayer inlaycat; do
+for prog in inlayer inlaycat inlayer-preview; do
   if [ ! -x "$prefix/bin/$prog" ]; then
     echo "not installed: bin/$prog"
     status=1
   fi
 done
-for page in man1/inlayer.1 man1/inlaycat.1 man5/inlayer.5; do
+for page in man1/inlayer.1 man1/inlaycat.1 man1/inlayer-preview.1 man5/inlayer.5; do
   if ! cmp -s "$src/docs/${page#*/}" "$prefix/share/man/$page"; then
     echo "not installed as in docs/: share/man/$page"
     status=1
@@ -31,9 +31,19 @@ if ! "$prefix/bin/inlayer" "$prefix/t.cov" | grep -qx '(Installed)FullTitle'; th
   status=1
 fi
 
+# The installed preview runs the installed translator beside it, not one
+# on PATH (whose PATH here holds neither it nor Ghostscript).
+mkdir "$prefix/work" "$prefix/empty"
+if ! (cd "$prefix/work" && PATH="$prefix/empty" "$prefix/bin/inlayer-preview" ../t.cov >/dev/null 2>&1) ||
+   ! grep -qx '(Installed)FullTitle' "$prefix/work/t.ps"; then
+  echo "the installed inlayer-preview did not translate a title with the installed inlayer"
+  status=1
+fi
+
 # man finds each page by name and section below the prefix.
 if command -v man >/dev/null 2>&1; then
-  for page in "1 inlayer man1/inlayer.1" "1 inlaycat man1/inlaycat.1" "5 inlayer man5/inlayer.5"; do
+  for page in "1 inlayer man1/inlayer.1" "1 inlaycat man1/inlaycat.1" \
+              "1 inlayer-preview man1/inlayer-preview.1" "5 inlayer man5/inlayer.5"; do
     set -- $page
     found=$(MANPATH="$prefix/share/man" man -w "$1" "$2" 2>&1 || true)
     if [ "$found" != "$prefix/share/man/$3" ]; then

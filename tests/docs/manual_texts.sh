@@ -3,9 +3,9 @@
 # the interactive prompts and the test-mode header. Runs the built programs
 # and checks that each of these texts stands in the page as the program
 # prints it (a dash written "\-", as the pages write it).
-#   manual_texts.sh INLAYER INLAYCAT SOURCE-DIR
+#   manual_texts.sh INLAYER INLAYCAT PREVIEW SOURCE-DIR
 set -u
-inlayer=$1 inlaycat=$2 src=$3
+inlayer=$1 inlaycat=$2 preview=$3 src=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -31,6 +31,10 @@ expect_lines inlayer.1 "$work/help"
 "$inlaycat" -h 2>"$work/help" >/dev/null
 [ -s "$work/help" ] || { echo "inlaycat -h printed nothing"; status=1; }
 expect_lines inlaycat.1 "$work/help"
+
+"$preview" -h 2>"$work/help" >/dev/null
+[ -s "$work/help" ] || { echo "inlayer-preview -h printed nothing"; status=1; }
+expect_lines inlayer-preview.1 "$work/help"
 
 # The two prompts, each without its trailing space; standard input ends
 # after the name of a readable input file, which ends the second question.
