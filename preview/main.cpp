@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,26 +138,47 @@ void report(const Request& request, const std::vector<Finding>& findings) {
   }
 }
 
-int preview(const Request& request, const std::string& prog, const char* argv0) {
-  {
-    std::error_code ec;
-    std::ifstream readable(request.input, std::ios::binary);
-    if (!readable || fs::is_directory(request.input, ec)) {
-      message({prog, ": Can't read ", request.input});
-      return kCannotRun;
-    }
+// Runs Ghostscript on `postscript` with the options of every run, then
+// `options`.
+ProgramRun run_ghostscript(const std::string& gs, std::initializer_list<std::string> options,
+                           const std::string& postscript) {
+  std::vector<std::string> argv = {gs};
+  argv.insert(argv.end(), kGhostscriptBase.begin(), kGhostscriptBase.end());
+  argv.insert(argv.end(), options);
+  argv.push_back(file_argument(postscript));
+  return run_program(argv);
+}
+
+void print_written(const std::string& name) {
+  std::printf("wrote %s\n", name.c_str());
+  std::fflush(stdout);
+}
+
+// Checks that the input can be read and that no output would replace it.
+bool can_preview(const Request& request, const PreviewFiles& files, const std::string& prog) {
+  std::error_code ec;
+  std::ifstream readable(request.input, std::ios::binary);
+  if (!readable || fs::is_directory(request.input, ec)) {
+    message({prog, ": Can't read ", request.input});
+    return false;
   }
   if (fs::path(request.base).filename().empty()) {
     message({prog, ": No file name in the base name (", request.base, ")"});
-    return kCannotRun;
+    return false;
   }
-  const PreviewFiles files(request.base);
   if (const std::string clash = files.overwritten_input(request.input); !clash.empty()) {
     message({prog, ": Writing ", clash, " would overwrite the input ", request.input,
              "; give another BASENAME"});
-    return kCannotRun;
+    return false;
   }
+  return true;
+}
 
+int preview(const Request& request, const std::string& prog, const char* argv0) {
+  const PreviewFiles files(request.base);
+  if (!can_preview(request, files, prog)) return kCannotRun;
+
+  // The PostScript, from the translator or the prepender.
   const std::string translator_name = request.handwritten ? "inlaycat" : "inlayer";
   const std::string translator = companion(own_folder(argv0), translator_name);
   if (translator.empty()) {
@@ -169,13 +191,10 @@ int preview(const Request& request, const std::string& prog, const char* argv0) 
                    {"-o", file_argument(files.postscript()), file_argument(request.input)});
   const ProgramRun translated = run_program(translate);
   pass_on(translated.err);
-  if (!translated.started || translated.status != 0) {
-    if (!translated.started) message({prog, ": Can't run ", translator});
-    return kCannotRun;
-  }
+  if (!translated.started) message({prog, ": Can't run ", translator});
+  if (!translated.started || translated.status != 0) return kCannotRun;
+  print_written(files.postscript());
   int status = translated.err.empty() ? kClean : kReported;
-  std::printf("wrote %s\n", files.postscript().c_str());
-  std::fflush(stdout);
 
   const std::string gs = program_on_path("gs");
   if (gs.empty()) {
@@ -185,41 +204,42 @@ int preview(const Request& request, const std::string& prog, const char* argv0) 
     return status;
   }
 
-  // The pictures, every page; this run's output carries the findings.
+  // The pictures of every page; the findings come from this run.
   const ScratchFolder rendered;
   if (rendered.path().empty()) {
     message({prog, ": Can't make a temporary folder for the pictures"});
     return kCannotRun;
   }
-  std::vector<std::string> render = {gs};
-  render.insert(render.end(), kGhostscriptBase.begin(), kGhostscriptBase.end());
-  render.insert(
-      render.end(),
+  const ProgramRun pictures = run_ghostscript(
+      gs,
       {"-sDEVICE=png16m", "-r96", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-       "-sOutputFile=" + percent_escaped(rendered.path()) + "/" + std::string(kRenderedPicture),
-       file_argument(files.postscript())});
-  const ProgramRun pictures = run_program(render);
-
-  // The PDF: fonts embedded, and the page kept upright although the
-  // covers' text runs sideways.
-  std::vector<std::string> distill = {gs};
-  distill.insert(distill.end(), kGhostscriptBase.begin(), kGhostscriptBase.end());
-  distill.insert(
-      distill.end(),
-      {"-sDEVICE=pdfwrite", "-dPDFSETTINGS=/prepress", "-dAutoRotatePages=/None",
-       "-sOutputFile=" + percent_escaped(files.pdf()), file_argument(files.postscript())});
-  const ProgramRun pdf = run_program(distill);
+       "-sOutputFile=" + percent_escaped(rendered.path()) + "/" + std::string(kRenderedPicture)},
+      files.postscript());
+  // The PDF: fonts embedded, and pages kept upright although the covers'
+  // text runs sideways.
+  const ProgramRun pdf =
+      run_ghostscript(gs,
+                      {"-sDEVICE=pdfwrite", "-dPDFSETTINGS=/prepress", "-dAutoRotatePages=/None",
+                       "-sOutputFile=" + percent_escaped(files.pdf())},
+                      files.postscript());
   if (!pictures.started || !pdf.started) {
     message({prog, ": Can't run ", gs});
     return kCannotRun;
   }
-
-  std::error_code ec;
-  if (fs::exists(files.pdf(), ec)) std::printf("wrote %s\n", files.pdf().c_str());
-  for (const std::string& picture : place_pictures(rendered.path(), files)) {
-    std::printf("wrote %s\n", picture.c_str());
+  // A job that runs to its end for the pictures fails for the PDF only
+  // where the file cannot be written.
+  if (pictures.status == 0 && pdf.status != 0) {
+    message({prog, ": Can't write ", files.pdf()});
+    return kCannotRun;
   }
-  std::fflush(stdout);
+  std::error_code ec;
+  if (fs::exists(files.pdf(), ec)) print_written(files.pdf());
+  const PlacedPictures placed = place_pictures(rendered.path(), files);
+  for (const std::string& picture : placed.written) print_written(picture);
+  if (!placed.failed.empty()) {
+    message({prog, ": Can't write ", placed.failed});
+    return kCannotRun;
+  }
 
   const std::vector<Finding> findings = read_findings(pictures.out);
   report(request, findings);

@@ -58,15 +58,18 @@ ScratchFolder::~ScratchFolder() {
   if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
-std::vector<std::string> place_pictures(const std::string& rendered, const PreviewFiles& files) {
-  std::vector<std::string> written;
+PlacedPictures place_pictures(const std::string& rendered, const PreviewFiles& files) {
+  PlacedPictures placed;
   std::error_code ec;
   for (long page = 1; fs::exists(rendered_picture(rendered, page), ec); ++page) {
     const std::string target = files.picture(page);
     fs::copy_file(rendered_picture(rendered, page), target, fs::copy_options::overwrite_existing,
                   ec);
-    if (ec) break;
-    written.push_back(target);
+    if (ec) {
+      placed.failed = target;
+      break;
+    }
+    placed.written.push_back(target);
   }
-  return written;
+  return placed;
 }

@@ -43,8 +43,12 @@ class ScratchFolder {
 // page-1.png, page-2.png, ...
 constexpr std::string_view kRenderedPicture = "page-%d.png";
 
+struct PlacedPictures {
+  std::vector<std::string> written;  // in page order
+  std::string failed;                // the picture that could not be written, if any
+};
+
 // Copies the pictures that Ghostscript rendered into the folder `rendered`
 // to their places among `files`, in page order, up to the first page
-// missing. Returns the names written; stops at the first that cannot be
-// written.
-std::vector<std::string> place_pictures(const std::string& rendered, const PreviewFiles& files);
+// missing; stops at the first that cannot be written.
+PlacedPictures place_pictures(const std::string& rendered, const PreviewFiles& files);

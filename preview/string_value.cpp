@@ -1,13 +1,15 @@
 // Decoding PostScript string literals the way the interpreter's scanner does.
 #include "string_value.h"
 
+#include <utility>
+
 namespace {
 
 bool is_octal(char c) { return c >= '0' && c <= '7'; }
 
 }  // namespace
 
-std::optional<std::string> string_value(std::string_view literal) {
+std::optional<StringLiteral> read_string_literal(std::string_view literal) {
   if (literal.empty() || literal.front() != '(') return std::nullopt;
   std::string value;
   int depth = 1;
@@ -16,7 +18,7 @@ std::optional<std::string> string_value(std::string_view literal) {
     if (c == '(') {
       ++depth;
     } else if (c == ')') {
-      if (--depth == 0) return value;
+      if (--depth == 0) return StringLiteral{std::move(value), i + 1};
     } else if (c == '\r') {
       // CR and CR LF, like LF, are one line feed in the string.
       if (i + 1 < literal.size() && literal[i + 1] == '\n') ++i;

@@ -86,6 +86,27 @@ TEST(PreviewOutputs, PictureOfEveryPageAndAnUprightPdfWithItsFonts) {
   }
 }
 
+TEST(PreviewOutputs, OneThatCannotBeWrittenEndsWithStatus2) {
+  // A folder stands where an output goes.
+  const struct {
+    std::string folder, wrote;
+  } cases[] = {
+      {"x.pdf", "wrote x.ps\n"},
+      {"x.png", "wrote x.ps\nwrote x.pdf\n"},
+      {"x-3.png", "wrote x.ps\nwrote x.pdf\nwrote x.png\nwrote x-2.png\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ScratchDir d;
+    d.write("tape.cov", kThreePages);
+    fs::create_directory(d.file(c.folder));
+    RunResult r = preview_in(d, {"tape.cov", "x"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, c.wrote);
+    EXPECT_EQ(r.err, "inlayer-preview: Can't write " + c.folder + "\n");
+  }
+}
+
 TEST(PreviewOutputs, ShippedExamplesReportNothing) {
   for (const auto& e : fs::directory_iterator(source_path("examples"))) {
     const fs::path example = e.path();

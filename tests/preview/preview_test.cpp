@@ -48,6 +48,8 @@ TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
       {{"sub"}, "inlayer-preview: Can't read sub\n"},
       {{""}, "inlayer-preview: Can't read \n"},
       {{"tape.cov", "sub/"}, "inlayer-preview: No file name in the base name (sub/)\n"},
+      // The translator's own message for an output it cannot create.
+      {{"tape.cov", "nope/x"}, "inlayer: Can't open output file nope/x.ps\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
