@@ -10,11 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "description_lines.h"
+#include "diagnostics.h"
 #include "files.h"
 #include "findings.h"
 #include "outputs.h"
 #include "progname.h"
 #include "programs.h"
+#include "stream.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ constexpr std::string_view kHelpLines[] = {
 
 // Ghostscript's options for every run: no file access beyond the job's own
 // files, no pauses between pages, no banner.
-const std::vector<std::string> kGhostscriptBase = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};
+constexpr std::string_view kGhostscriptBase[] = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};
 
 struct Request {
   std::vector<std::string> cover_options;  // -c and -d, passed to the translator in order
@@ -45,7 +48,9 @@ struct Request {
   bool handwritten = false;  // a PostScript program, which goes through the prepender
 };
 
-void print_usage(std::string_view prog) { message({"Usage: ", prog, " [-c|-d] INPUT [BASENAME]"}); }
+void print_usage(Diagnostics& diagnostics) {
+  diagnostics.report_without_name({"Usage: ", diagnostics.program(), " [-c|-d] INPUT [BASENAME]"});
+}
 
 bool ends_with(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
@@ -54,7 +59,7 @@ bool ends_with(std::string_view s, std::string_view end) {
 enum class CommandLine { run, help, bad };
 
 // Reads the arguments into `request`; reports a mistake in them itself.
-CommandLine read_command_line(int argc, char** argv, std::string_view prog, Request& request) {
+CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, Request& request) {
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     const std::string_view arg = argv[i];
@@ -64,23 +69,24 @@ CommandLine read_command_line(int argc, char** argv, std::string_view prog, Requ
     }
     if (arg == "-h") return CommandLine::help;
     if (arg != "-c" && arg != "-d") {
-      message({prog, ": Invalid option (", arg, ")"});
+      diagnostics.report({"Invalid option (", arg, ")"});
       return CommandLine::bad;
     }
     request.cover_options.emplace_back(arg);
   }
   const int names = argc - i;
   if (names < 1 || names > 2) {
-    message({prog, names < 1 ? ": No input named" : ": Too many arguments"});
+    diagnostics.report({names < 1 ? "No input named" : "Too many arguments"});
     return CommandLine::bad;
   }
   request.input = argv[i];
   request.base = names == 2 ? argv[i + 1] : fs::path(request.input).stem().string();
   request.handwritten = ends_with(request.input, ".ps");
   if (request.handwritten && !request.cover_options.empty()) {
-    message({prog, ": ", request.cover_options.front(),
-             " is for cover descriptions; a PostScript program chooses its covers itself (",
-             request.input, ")"});
+    diagnostics.report(
+        {request.cover_options.front(),
+         " is for cover descriptions; a PostScript program chooses its covers itself (",
+         request.input, ")"});
     return CommandLine::bad;
   }
   return CommandLine::run;
@@ -130,11 +136,32 @@ std::string failure_line(const ProgramRun& run) {
   return "Ghostscript stopped with status " + std::to_string(run.status);
 }
 
-void report(const Request& request, const std::vector<Finding>& findings) {
-  for (const Finding& f : findings) {
-    std::string where = request.input + ": page " + std::to_string(f.page);
-    where += f.cover == 0 ? ", outside any cover" : ", cover " + std::to_string(f.cover);
-    message({where, ": ", describe(f), ": ", shown_text(f.text)});
+// For each finding, the line of the description that wrote its text, or 0
+// where none did; all 0 for a PostScript program written by hand.
+std::vector<long> source_lines(const Request& request, const std::vector<Finding>& findings) {
+  std::FILE* description = request.handwritten ? nullptr : open_input(request.input.c_str());
+  if (description == nullptr) return std::vector<long>(findings.size(), 0);
+  InStream in(description);
+  std::vector<long> lines = description_lines(in, findings);
+  std::fclose(description);
+  return lines;
+}
+
+// Reports each finding, GNU style: "FILE:LINE: what: text", or by page and
+// cover where no line of the input is known.
+void report(const Request& request, const std::vector<Finding>& findings,
+            Diagnostics& diagnostics) {
+  const std::vector<long> lines = source_lines(request, findings);
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    std::string where = request.input;
+    if (lines[i] > 0) {
+      where += ":" + std::to_string(lines[i]);
+    } else {
+      where += ": page " + std::to_string(f.page);
+      where += f.cover == 0 ? ", outside any cover" : ", cover " + std::to_string(f.cover);
+    }
+    diagnostics.report_without_name({where, ": ", describe(f), ": ", shown_text(f.text)});
   }
 }
 
@@ -143,7 +170,7 @@ void report(const Request& request, const std::vector<Finding>& findings) {
 ProgramRun run_ghostscript(const std::string& gs, std::initializer_list<std::string> options,
                            const std::string& postscript) {
   std::vector<std::string> argv = {gs};
-  argv.insert(argv.end(), kGhostscriptBase.begin(), kGhostscriptBase.end());
+  for (std::string_view option : kGhostscriptBase) argv.emplace_back(option);
   argv.insert(argv.end(), options);
   argv.push_back(file_argument(postscript));
   return run_program(argv);
@@ -155,34 +182,34 @@ void print_written(const std::string& name) {
 }
 
 // Checks that the input can be read and that no output would replace it.
-bool can_preview(const Request& request, const PreviewFiles& files, const std::string& prog) {
+bool can_preview(const Request& request, const PreviewFiles& files, Diagnostics& diagnostics) {
   std::error_code ec;
   std::ifstream readable(request.input, std::ios::binary);
   if (!readable || fs::is_directory(request.input, ec)) {
-    message({prog, ": Can't read ", request.input});
+    diagnostics.report({"Can't read ", request.input});
     return false;
   }
   if (fs::path(request.base).filename().empty()) {
-    message({prog, ": No file name in the base name (", request.base, ")"});
+    diagnostics.report({"No file name in the base name (", request.base, ")"});
     return false;
   }
   if (const std::string clash = files.overwritten_input(request.input); !clash.empty()) {
-    message({prog, ": Writing ", clash, " would overwrite the input ", request.input,
-             "; give another BASENAME"});
+    diagnostics.report({"Writing ", clash, " would overwrite the input ", request.input,
+                        "; give another BASENAME"});
     return false;
   }
   return true;
 }
 
-int preview(const Request& request, const std::string& prog, const char* argv0) {
+int preview(const Request& request, Diagnostics& diagnostics, const char* argv0) {
   const PreviewFiles files(request.base);
-  if (!can_preview(request, files, prog)) return kCannotRun;
+  if (!can_preview(request, files, diagnostics)) return kCannotRun;
 
   // The PostScript, from the translator or the prepender.
   const std::string translator_name = request.handwritten ? "inlaycat" : "inlayer";
   const std::string translator = companion(own_folder(argv0), translator_name);
   if (translator.empty()) {
-    message({prog, ": Can't find ", translator_name, " beside this program or on PATH"});
+    diagnostics.report({"Can't find ", translator_name, " beside this program or on PATH"});
     return kCannotRun;
   }
   std::vector<std::string> translate = {translator};
@@ -191,23 +218,23 @@ int preview(const Request& request, const std::string& prog, const char* argv0) 
                    {"-o", file_argument(files.postscript()), file_argument(request.input)});
   const ProgramRun translated = run_program(translate);
   pass_on(translated.err);
-  if (!translated.started) message({prog, ": Can't run ", translator});
+  if (!translated.started) diagnostics.report({"Can't run ", translator});
   if (!translated.started || translated.status != 0) return kCannotRun;
   print_written(files.postscript());
   int status = translated.err.empty() ? kClean : kReported;
 
   const std::string gs = program_on_path("gs");
   if (gs.empty()) {
-    message({prog,
-             ": Ghostscript (gs) not found: no PDF, pictures or fit check made;"
-             " install it (Debian, Ubuntu: apt install ghostscript) and run again"});
+    diagnostics.report(
+        {"Ghostscript (gs) not found: no PDF, pictures or fit check made;"
+         " install it (Debian, Ubuntu: apt install ghostscript) and run again"});
     return status;
   }
 
   // The pictures of every page; the findings come from this run.
   const ScratchFolder rendered;
   if (rendered.path().empty()) {
-    message({prog, ": Can't make a temporary folder for the pictures"});
+    diagnostics.report({"Can't make a temporary folder for the pictures"});
     return kCannotRun;
   }
   const ProgramRun pictures = run_ghostscript(
@@ -223,13 +250,13 @@ int preview(const Request& request, const std::string& prog, const char* argv0) 
                        "-sOutputFile=" + percent_escaped(files.pdf())},
                       files.postscript());
   if (!pictures.started || !pdf.started) {
-    message({prog, ": Can't run ", gs});
+    diagnostics.report({"Can't run ", gs});
     return kCannotRun;
   }
   // A job that runs to its end for the pictures fails for the PDF only
   // where the file cannot be written.
   if (pictures.status == 0 && pdf.status != 0) {
-    message({prog, ": Can't write ", files.pdf()});
+    diagnostics.report({"Can't write ", files.pdf()});
     return kCannotRun;
   }
   std::error_code ec;
@@ -237,15 +264,15 @@ int preview(const Request& request, const std::string& prog, const char* argv0) 
   const PlacedPictures placed = place_pictures(rendered.path(), files);
   for (const std::string& picture : placed.written) print_written(picture);
   if (!placed.failed.empty()) {
-    message({prog, ": Can't write ", placed.failed});
+    diagnostics.report({"Can't write ", placed.failed});
     return kCannotRun;
   }
 
   const std::vector<Finding> findings = read_findings(pictures.out);
-  report(request, findings);
+  report(request, findings, diagnostics);
   if (!findings.empty()) status = kReported;
   if (pictures.status != 0) {
-    message({request.input, ": ", failure_line(pictures)});
+    diagnostics.report_without_name({request.input, ": ", failure_line(pictures)});
     status = kReported;
   }
   return status;
@@ -256,15 +283,15 @@ int preview(const Request& request, const std::string& prog, const char* argv0) 
 int main(int argc, char** argv) {
   hold_standard_streams();
   const char* argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-  const std::string prog = program_name(argv0);
+  Diagnostics diagnostics(program_name(argv0));
   Request request;
-  switch (read_command_line(argc, argv, prog, request)) {
+  switch (read_command_line(argc, argv, diagnostics, request)) {
     case CommandLine::help:
-      for (std::string_view line : kHelpLines) message({line});
-      print_usage(prog);
+      for (std::string_view line : kHelpLines) diagnostics.report_without_name({line});
+      print_usage(diagnostics);
       return kClean;
-    case CommandLine::bad: print_usage(prog); return kCannotRun;
+    case CommandLine::bad: print_usage(diagnostics); return kCannotRun;
     case CommandLine::run: break;
   }
-  return preview(request, prog, argv0);
+  return preview(request, diagnostics, argv0);
 }

@@ -1,6 +1,6 @@
 // The preview command with Ghostscript: a picture of every page, the PDF,
-// and the report of what the prologue found, by page and cover for a
-// hand-written program.
+// and the report of what the prologue found, by the line of a description
+// that wrote the text, or by page and cover.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -152,26 +152,112 @@ const std::string kFindingsByHand =
     "(%%Finding: 2 1 below 0 <>\\n) print\n"
     "WrapUp\n";
 
-TEST(PreviewReport, HandWrittenProgramByPageAndCover) {
-  ScratchDir d;
-  d.write("night.ps", kFindingsByHand);
-  RunResult r = preview_in(d, {"night.ps", "proof"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "wrote proof.ps\nwrote proof.pdf\nwrote proof.png\nwrote proof-2.png\n");
-  EXPECT_EQ(r.err,
-            "night.ps: page 1, cover 1: falls below the bottom edge of the cover: One\n"
-            "night.ps: page 1, cover 2: falls below the bottom edge of the cover"
-            " (and 1 more line): Two\n"
-            "night.ps: page 1, cover 2: falls below the bottom edge of the cover"
-            " (and 8 more lines): Song 32\n"
-            "night.ps: page 1, cover 1: runs 12.40 pt past the edge of its column: Superlong\n"
-            "night.ps: page 1, cover 3: shrunk to 4.92 pt to fit: Long title\n"
-            "night.ps: page 1, cover 1: runs 1.00 pt past the edge of its column: A\\tB()\\\n"
-            "night.ps: page 1, cover 1: shrunk to 3.10 pt to fit: zz\n"
-            "night.ps: page 1, cover 1: clipped 3: A\n"
-            "night.ps: page 2, outside any cover: no glyph for U+1F600, printed as the fallback: "
-            "\xF0\x9F\x98\x80\n"
-            "night.ps: page 2, cover 1: falls below the bottom edge of the cover: \n");
+// A user code line that prints a finding about `text` on page 1, cover 1,
+// as the prologue prints one.
+std::string prints_finding(const std::string& kind, const std::string& detail,
+                           const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : text) hex += {kHex[c >> 4], kHex[c & 15]};
+  return "(%%Finding: 1 1 " + kind + " " + detail + " <" + hex + ">\\n) print\n";
+}
+
+// A description whose user code prints findings about the texts of its
+// lines, as the interpreter holds them after the translator's string
+// escaping and the reading of escapes.
+const std::string kFindingsInDescription =
+    "% Every finding below is printed by the user code at the end.\n"  // 1
+    "set Note (Intro)\n"                                               // 2: code, not text
+    "full title Night (Live) {Take 2}\n"                               // 3
+    "left side\n"                                                      // 4
+    "\tIntro\n"                                                        // 5
+    "% (Intro)\n"                                                      // 6: a comment
+    "\tIntro\n"                                                        // 7
+    "\tA\\\\B\n"                                                       // 8: A\\B holds A\B
+    "\tC\\D\n"                                                         // 9: C\D holds CD
+    "doublesong Bj\xC3\xB6rk\t4:12\n"                                  // 10
+    " \\101rt\n"                                                       // 11: \101 is A
+    "right side\n"                                                     // 12
+    "\tIntro\n"                                                        // 13
+    "\tEnd\\\n"                                                        // 14: a backslash at the end
+    "begcode\n"                                                        // 15
+    "(Intro) pop\n" +                                                  // 16: user code
+    prints_finding("below", "2", "Intro") +
+    prints_finding("wide", "3.25", "Intro") +
+    prints_finding("small", "4.10", "Night (Live) {Take 2}") +
+    prints_finding("below", "0", "A\\B") + prints_finding("below", "1", "CD") +
+    prints_finding("glyph", "U+00F6", "Bj\xC3\xB6rk") + prints_finding("wide", "0.50", "4:12") +
+    prints_finding("small", "2.00", "Art") + prints_finding("below", "5", "Intro") +
+    prints_finding("below", "0", "Intro") + prints_finding("wide", "7.00", "End\\") +
+    prints_finding("below", "0", "Never written") + prints_finding("below", "0", "") + "endcode\n";
+
+// A line of more than 511 bytes is read in pieces, each a line of its own
+// to the translator, but all on one line of the file; carriage returns end
+// the text of a line, not the line.
+const std::string kLongAndCarriageReturnLines =
+    "left side\r\n"  // 1
+    "\t" +
+    std::string(510, 'x') + "full title Tail\n" +  // 2: two pieces
+    "\tAfter\r\n"                                  // 3
+    "\r\n"                                         // 4
+    "\tLast\r\rignored\n"                          // 5
+    "begcode\n" +
+    prints_finding("below", "0", "Tail") + prints_finding("below", "0", "After") +
+    prints_finding("below", "0", "Last") + "endcode\n";
+
+TEST(PreviewReport, EachFindingByLineOrByPageAndCover) {
+  const struct {
+    std::string input, content, base, err;
+    int pages;
+  } cases[] = {
+      {"night.ps", kFindingsByHand, "proof",
+       "night.ps: page 1, cover 1: falls below the bottom edge of the cover: One\n"
+       "night.ps: page 1, cover 2: falls below the bottom edge of the cover (and 1 more line): "
+       "Two\n"
+       "night.ps: page 1, cover 2: falls below the bottom edge of the cover (and 8 more lines): "
+       "Song 32\n"
+       "night.ps: page 1, cover 1: runs 12.40 pt past the edge of its column: Superlong\n"
+       "night.ps: page 1, cover 3: shrunk to 4.92 pt to fit: Long title\n"
+       "night.ps: page 1, cover 1: runs 1.00 pt past the edge of its column: A\\tB()\\\n"
+       "night.ps: page 1, cover 1: shrunk to 3.10 pt to fit: zz\n"
+       "night.ps: page 1, cover 1: clipped 3: A\n"
+       "night.ps: page 2, outside any cover: no glyph for U+1F600, printed as the fallback: "
+       "\xF0\x9F\x98\x80\n"
+       "night.ps: page 2, cover 1: falls below the bottom edge of the cover: \n",
+       2},
+      {"night.cov", kFindingsInDescription, "night",
+       "night.cov:5: falls below the bottom edge of the cover (and 2 more lines): Intro\n"
+       "night.cov:7: runs 3.25 pt past the edge of its column: Intro\n"
+       "night.cov:3: shrunk to 4.10 pt to fit: Night (Live) {Take 2}\n"
+       "night.cov:8: falls below the bottom edge of the cover: A\\B\n"
+       "night.cov:9: falls below the bottom edge of the cover (and 1 more line): CD\n"
+       "night.cov:10: no glyph for U+00F6, printed as the fallback: Bj\xC3\xB6rk\n"
+       "night.cov:10: runs 0.50 pt past the edge of its column: 4:12\n"
+       "night.cov:11: shrunk to 2.00 pt to fit: Art\n"
+       "night.cov:13: falls below the bottom edge of the cover (and 5 more lines): Intro\n"
+       "night.cov: page 1, cover 1: falls below the bottom edge of the cover: Intro\n"
+       "night.cov:14: runs 7.00 pt past the edge of its column: End\\\n"
+       "night.cov: page 1, cover 1: falls below the bottom edge of the cover: Never written\n"
+       "night.cov: page 1, cover 1: falls below the bottom edge of the cover: \n",
+       1},
+      {"long.cov", kLongAndCarriageReturnLines, "long",
+       "long.cov:2: falls below the bottom edge of the cover: Tail\n"
+       "long.cov:3: falls below the bottom edge of the cover: After\n"
+       "long.cov:5: falls below the bottom edge of the cover: Last\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    ScratchDir d;
+    d.write(c.input, c.content);
+    RunResult r = preview_in(d, {c.input, c.base});
+    EXPECT_EQ(r.status, 1);
+    std::string wrote =
+        "wrote " + c.base + ".ps\nwrote " + c.base + ".pdf\nwrote " + c.base + ".png\n";
+    if (c.pages == 2) wrote += "wrote " + c.base + "-2.png\n";
+    EXPECT_EQ(r.out, wrote);
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 TEST(PreviewReport, PostScriptErrorInOneLine) {
