@@ -1,7 +1,8 @@
 // The translator's prologue as text: header, comment block, banners,
 // constants in their groups, the 48 definitions in order and in their
-// shape, the UTF-8 text section behind them, the closing lines, and the
-// operators the procedures use.
+// shape, the UTF-8 text section behind them, the section of fit findings
+// behind that with the calls that the layout procedures make into it, the
+// closing lines, and the operators the procedures use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ std::string defined_name(const std::string& line) {
 
 const std::string kBanner(64, '%');
 const std::string kTextBanner = "%%%% Text in UTF-8";
+const std::string kFitBanner = "%%%% Fit findings";
 
 std::size_t find_line(const std::vector<std::string>& lines, const std::string& text,
                       std::size_t from = 0) {
@@ -314,9 +316,9 @@ const std::vector<std::string> kTextDefinitions = {
     "HasGlyph",     "ComposedGlyph",  "JoinName",
     "ComposedAlias"};
 
-// After the 48 procedures, under a banner of its own, and before the closing
-// lines: definitions at the left edge, each procedure in the shape of the
-// others.
+// After the 48 procedures, under a banner of its own, and before the section
+// of fit findings: definitions at the left edge, each procedure in the shape
+// of the others.
 TEST_F(Framing, TextSectionFollowsTheFunctions) {
   const std::size_t title = find_line(lines, kTextBanner);
   ASSERT_LT(title + 3, lines.size());
@@ -329,7 +331,7 @@ TEST_F(Framing, TextSectionFollowsTheFunctions) {
   EXPECT_EQ(lines[title + 3], "");
 
   std::vector<std::string> names;
-  const std::size_t closing = find_line(lines, "%%EndPrologue");
+  const std::size_t closing = find_line(lines, kFitBanner);
   for (std::size_t i = title + 4; i < closing; ++i) {
     std::string name = defined_name(lines[i]);
     if (name.empty()) continue;
@@ -360,7 +362,8 @@ TEST_F(Framing, TextSectionSettings) {
 
 // Beyond the Level 1 list, the section uses the string, array and matrix
 // operators of Level 1, and glyphshow and ISOLatin1Encoding (Level 2) only
-// behind the one check made when the prologue loads.
+// behind the one check made when the prologue loads. (The section of fit
+// findings behind it has a list of its own, below.)
 TEST_F(Framing, TextSectionUsesLevel2OnlyBehindItsCheck) {
   const std::set<std::string> also_level1 = {
       "and",        "bitshift", "copy",        "currentfont", "currentmatrix",
@@ -373,10 +376,12 @@ TEST_F(Framing, TextSectionUsesLevel2OnlyBehindItsCheck) {
   const std::string text(kCoverPrologue);
   const std::size_t text_section = text.find(kTextBanner);
   ASSERT_NE(text_section, std::string::npos);
+  const std::size_t fit_section = text.find(kFitBanner);
+  ASSERT_NE(fit_section, std::string::npos);
   const Tokens tokens = scan_tokens(text);
   std::vector<std::string> level2_used;
   for (const auto& [name, at] : tokens.executed) {
-    if (at < text_section) continue;
+    if (at < text_section || at > fit_section) continue;
     if (level2.count(name) != 0) {
       level2_used.push_back(name);
       continue;
@@ -421,6 +426,150 @@ TEST_F(Framing, LayoutShowsAndMeasuresThroughTheTextProcedures) {
   EXPECT_EQ(std::count(used.begin(), used.end(), "stringwidth"), 0);
   EXPECT_EQ(std::count(used.begin(), used.end(), "ShowText"), 13);
   EXPECT_EQ(std::count(used.begin(), used.end(), "TextWidth"), 4);
+}
+
+// ---------------------------------------------- the section of fit findings
+
+// Its definitions, in order: the dictionary FitChecks; inside it (between
+// "FitChecks begin" and "end") the state that a job carries from page to
+// page, the state of the current call and line, the procedures that the
+// layout procedures call through FitCheck, and their helpers; then FitCheck
+// and FlushFindings in the current dictionary.
+const std::vector<std::string> kFitDefinitions = {
+    "FitChecks",    "FitChecks begin", "Page",      "Cover",         "CoverMatrix",
+    "Found",        "FoundCount",      "Run",       "CallText",      "CallNo",
+    "CallShown",    "ShownText",       "Shrunk",    "Call",          "Showing",
+    "Shown",        "Below",           "PastEdge",  "PastTop",       "Past",
+    "Shrinking",    "Centred",         "Missing",   "FirstCover",    "NextCover",
+    "EndPage",      "Flush",           "Add",       "TextConcerned", "PrintFinding",
+    "Hex",          "Decimal",         "CodePoint", "end",           "FitCheck",
+    "FlushFindings"};
+
+// After the UTF-8 text section, under a banner of its own, and last before
+// the closing lines; each procedure in the shape of the others.
+TEST_F(Framing, FitSectionFollowsTheTextSection) {
+  const std::size_t title = find_line(lines, kFitBanner);
+  ASSERT_LT(title + 3, lines.size());
+  EXPECT_LT(find_line(lines, kTextBanner), title);
+  EXPECT_EQ(lines[title - 4], "} def");  // ComposedAlias, the text section's last
+  EXPECT_EQ(lines[title - 3], "");
+  EXPECT_EQ(lines[title - 2], kBanner);
+  EXPECT_EQ(lines[title - 1], kBanner);
+  EXPECT_EQ(lines[title + 1], kBanner);
+  EXPECT_EQ(lines[title + 2], kBanner);
+  EXPECT_EQ(lines[title + 3], "");
+
+  std::vector<std::string> names;
+  const std::size_t closing = find_line(lines, "%%EndPrologue");
+  for (std::size_t i = title + 4; i < closing; ++i) {
+    if (lines[i] == "FitChecks begin" || lines[i] == "end") names.push_back(lines[i]);
+    std::string name = defined_name(lines[i]);
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    names.push_back(name);
+    if (lines[i + 1].rfind("{", 0) == 0) {  // a procedure
+      EXPECT_NE(lines[i].find('%'), std::string::npos) << lines[i];
+      std::size_t end = find_line(lines, "} def", i);
+      ASSERT_LT(end, closing);
+      EXPECT_EQ(lines[end + 1], "");
+    }
+  }
+  EXPECT_EQ(names, kFitDefinitions);
+}
+
+// The section uses Level 1 operators only: those of the list above and
+// these, and no bind.
+TEST_F(Framing, FitSectionUsesLevel1Only) {
+  const std::set<std::string> also_level1 = {
+      "abs",    "aload",       "and",           "array", "astore",     "begin",     "bitshift",
+      "copy",   "currentdict", "currentmatrix", "cvi",   "cvrs",       "cvs",       "defaultmatrix",
+      "dict",   "end",         "exec",          "false", "flush",      "for",       "ge",
+      "get",    "getinterval", "idiv",          "index", "itransform", "known",     "le",
+      "length", "load",        "matrix",        "mod",   "ne",         "null",      "or",
+      "print",  "put",         "putinterval",   "round", "string",     "transform", "type",
+      "where"};
+  const std::string text(kCoverPrologue);
+  const std::size_t fit_section = text.find(kFitBanner);
+  ASSERT_NE(fit_section, std::string::npos);
+  const Tokens tokens = scan_tokens(text);
+  for (const auto& [name, at] : tokens.executed) {
+    if (at < fit_section) continue;
+    EXPECT_TRUE(kLevel1Operators.count(name) != 0 || also_level1.count(name) != 0 ||
+                tokens.defined.count(name) != 0)
+        << name;
+    EXPECT_NE(name, "bind");
+  }
+}
+
+// The definition that begins with the line "/name ...", up to the line end
+// before its "} def" line.
+std::string body_of(const std::string& text, const std::string& name) {
+  std::size_t at = 0;
+  for (;;) {
+    at = text.find("\n/" + name, at);
+    if (at == std::string::npos) return "";
+    const char next = text[at + 2 + name.size()];
+    if (next == ' ' || next == '\t' || next == '\n') break;
+    ++at;
+  }
+  return text.substr(at, text.find("\n} def\n", at) + 1 - at);
+}
+
+// The layout procedures call into the section only through FitCheck, one
+// call each, with the name of a procedure that FitChecks holds: these and
+// no others.
+TEST_F(Framing, LayoutProceduresCallTheFitChecks) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> calls = {
+      {"PrintDate", {"Call", "PastEdge"}},
+      {"PrintNoise", {"Call", "PastEdge"}},
+      {"TapeNo", {"Call", "PastTop"}},
+      {"CenterLine", {"Call", "Centred", "Shrinking"}},
+      {"DoubleLine", {"Call"}},
+      {"LeftLine", {"Call"}},
+      {"RightLine", {"Call"}},
+      {"BreakLine", {"Call", "PastEdge", "PastEdge"}},
+      {"LeftCover", {"FirstCover"}},
+      {"CenterCover", {"NextCover"}},
+      {"RightCover", {"NextCover"}},
+      {"WrapUp", {"EndPage"}},
+      {"ShowText", {"Showing", "Shown"}},
+      {"MissingGlyph", {"Missing"}},
+      {"FlushFindings", {"Flush"}},
+  };
+  const std::string text(kCoverPrologue);
+  const std::size_t inside = text.find("\nFitChecks begin\n");
+  const std::size_t inside_end = text.find("\nend\n", inside);
+  ASSERT_LT(inside_end, text.size());
+  std::size_t found = 0;
+  for (const auto& [procedure, names] : calls) {
+    SCOPED_TRACE(procedure);
+    const std::string body = body_of(text, procedure);
+    ASSERT_FALSE(body.empty());
+    std::vector<std::string> called;
+    for (std::size_t at = body.find(" FitCheck\n"); at != std::string::npos;
+         at = body.find(" FitCheck\n", at + 1)) {
+      const std::size_t slash = body.rfind('/', at);
+      ASSERT_NE(slash, std::string::npos);
+      called.push_back(body.substr(slash + 1, at - slash - 1));
+      // A line of its own: the hook and nothing else.
+      EXPECT_EQ(body.find_last_not_of(" \t", slash - 1), body.rfind('\n', slash)) << body;
+      // The name is one that FitChecks defines.
+      const std::size_t defined = text.find("\n/" + called.back(), inside);
+      EXPECT_LT(defined, inside_end) << called.back();
+    }
+    EXPECT_EQ(called, names);
+    found += called.size();
+  }
+  // No other call anywhere.
+  std::size_t all = 0;
+  for (std::size_t at = text.find(" FitCheck\n"); at != std::string::npos;
+       at = text.find(" FitCheck\n", at + 1)) {
+    ++all;
+  }
+  EXPECT_EQ(all, found);
+  // WrapUp reports before it prints the page.
+  const std::string wrap_up = body_of(text, "WrapUp");
+  EXPECT_LT(wrap_up.find("/EndPage FitCheck"), wrap_up.find("showpage"));
 }
 
 }  // namespace

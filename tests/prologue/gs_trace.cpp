@@ -51,6 +51,10 @@ double to_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 void parse(Trace& t) {
   std::istringstream in(t.run.out);
   for (std::string line; std::getline(in, line);) {
+    if (std::optional<Finding> f = parse_finding(line)) {
+      t.findings.push_back(*f);
+      continue;
+    }
     const bool by_show = line.rfind("S ", 0) == 0;
     if (by_show || line.rfind("T ", 0) == 0) {
       std::size_t bar = line.find('|');

@@ -249,7 +249,9 @@ TEST(DescriptionText, SettingsAndFontsAsTheTranslatorWritesThem) {
   ASSERT_EQ(translated.status, 0) << translated.err;
   GsRun run = run_gs({dir.write("settings.ps", translated.out)});
   ASSERT_FALSE(run.failed()) << run.summary();
-  EXPECT_EQ(lines_of(run.out),
+  // The finding that the fallback glyph gives at the end of the page is
+  // not what this test reads: it is kept apart.
+  EXPECT_EQ(lines_of(split_findings(run.out).other),
             (std::vector<std::string>{
                 "S Bj", "G odieresis Times-Roman", "S rk ", "G bullet Times-Roman",
                 "G Lslash Courier", "G oacute Courier", "S d", "G zacute Courier", "S \xD0\xAA"}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "finding_lines.h"
 #include "support.h"
 
 namespace {
@@ -16,7 +17,8 @@ using namespace std::string_literals;
 
 struct Job {
   int status = -1;
-  std::string printed;  // what the job printed, Ghostscript's messages included
+  std::string printed;            // what the job printed, Ghostscript's messages included
+  std::vector<Finding> findings;  // the prologue's finding lines, kept apart from it
 };
 
 // Translates `description` and runs the result.
@@ -28,7 +30,8 @@ Job run_job(const std::string& description, const std::vector<std::string>& opti
   std::vector<std::string> args = options;
   args.push_back(d.file("out.ps"));
   RunResult r = run_ghostscript(args);
-  return {r.status, r.out + r.err};
+  SplitOutput printed = split_findings(r.out + r.err);
+  return {r.status, printed.other, printed.findings};
 }
 
 // Counts the pages that the job prints and announces its end, from the
