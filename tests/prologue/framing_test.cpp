@@ -437,7 +437,7 @@ TEST_F(Framing, LayoutShowsAndMeasuresThroughTheTextProcedures) {
 // and FlushFindings in the current dictionary.
 const std::vector<std::string> kFitDefinitions = {
     "FitChecks",    "FitChecks begin", "Page",      "Cover",         "CoverMatrix",
-    "Found",        "FoundCount",      "Run",       "CallText",      "CallNo",
+    "Found",        "FoundCount",      "Run",       "CallText",      "CallFirst",
     "CallShown",    "ShownText",       "Shrunk",    "Call",          "Showing",
     "Shown",        "Below",           "PastEdge",  "PastTop",       "Past",
     "Shrinking",    "Centred",         "Missing",   "FirstCover",    "NextCover",

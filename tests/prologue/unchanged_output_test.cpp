@@ -2,15 +2,19 @@
 // programs wrote it before (kept in tests/prologue/legacy/) against today's.
 // The shipped ASCII examples render to the same PNG files at 150 dpi, and a
 // Level 1 interpreter, which has no glyphshow, prints text in UTF-8 exactly
-// as before.
+// as before. Covers with fit findings render as they did before the
+// prologue reported them (that prologue kept in
+// tests/prologue/before_findings/).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "finding_lines.h"
 #include "gs_trace.h"
 #include "prologue_text.h"
 #include "support.h"
@@ -19,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string legacy_prologue(const std::string& variant) {
-  return read_file(source_path("tests/prologue/legacy/" + variant + "_prologue.ps"));
+std::string legacy_prologue(const std::string& variant, const std::string& folder = "legacy") {
+  return read_file(source_path("tests/prologue/" + folder + "/" + variant + "_prologue.ps"));
 }
 
 // The pages of `program` rendered as PNG at 150 dpi, in order.
@@ -150,5 +154,83 @@ INSTANTIATE_TEST_SUITE_P(Variants, Level1, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Prepender" : "Cover");
                          });
+
+// Every kind of finding, on two covers and two pages: songs below the
+// bottom edge in both columns, a word wider than its column, a title shrunk
+// below 5 points, a date and a tape number too long, characters without a
+// glyph in a title and in a wrapped song.
+std::string description_with_findings() {
+  std::string d =
+      "date 12 December 2026, recorded live at the harbour with friends and neighbours\n"
+      "tapeno C-90 number 4711 of a very long series\n"
+      "full title " +
+      std::string(100, 'x') +
+      "\n"
+      "full artist Smile \xF0\x9F\x98\x80\n"
+      "left side\n"
+      "\tSupercalifragilisticexpialidocious-and-more\n"
+      "\tA rather long song title that wraps at its spaces \xF0\x9F\x8E\xB5\n";
+  for (int k = 1; k <= 40; ++k) d += "\tLeft " + std::to_string(k) + "\n";
+  d += "right side\n";
+  for (int k = 1; k <= 40; ++k) d += "\tRight " + std::to_string(k) + "\n";
+  return d +
+         "center cover\n"
+         "full title Second \xF0\x9F\x98\x80\n"
+         "full side\n"
+         "\tWordwiderthananycolumnevercouldholdinPalatinoBoldattheusualeightpointsize\n"
+         "left cover\n"
+         "full title A second page \xF0\x9F\x98\x80\n";
+}
+
+const char* const kProgramWithFindings = R"(CassCover
+LeftCover
+(Night Drive \360\237\230\200) FullTitle
+LeftSide
+1 1 40 { 3 string cvs LeftSong } for
+72 72 moveto (By hand \360\237\230\200) ShowText
+WrapUp
+)";
+
+TEST(UnchangedOutput, CoversWithFindingsRenderAsBefore) {
+  ScratchDir dir;
+  struct Made {
+    std::string what, program, variant;
+  };
+  std::vector<Made> made;
+  for (const char* type : {"-c", "-d"}) {
+    RunResult t =
+        run_program({inlayer_path(), type, dir.write("cover.cov", description_with_findings())});
+    ASSERT_EQ(t.status, 0) << t.err;
+    made.push_back({std::string("description ") + type, t.out, "cover"});
+  }
+  RunResult cat = run_program({inlaycat_path(), dir.write("program.ps", kProgramWithFindings)});
+  ASSERT_EQ(cat.status, 0) << cat.err;
+  made.push_back({"hand-written program", cat.out, "prepender"});
+
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.what);
+    // The job has findings to report.
+    std::vector<Finding> findings =
+        split_findings(run_gs({dir.write("job.ps", m.program)}).out).findings;
+    std::set<std::string> kinds;
+    for (const Finding& f : findings) kinds.insert(f.kind);
+    EXPECT_TRUE(kinds.count("below") && kinds.count("glyph")) << testing::PrintToString(findings);
+    if (m.variant == "cover") {
+      EXPECT_TRUE(kinds.count("wide") && kinds.count("small")) << testing::PrintToString(findings);
+    }
+
+    const std::string_view now_prologue =
+        m.variant == "cover" ? kCoverPrologue : kPrependerPrologue;
+    const std::string before =
+        with_prologue(m.program, now_prologue, legacy_prologue(m.variant, "before_findings"));
+    std::vector<std::string> now = render(m.program, {});
+    std::vector<std::string> then = render(before, {});
+    ASSERT_FALSE(now.empty());
+    ASSERT_EQ(now.size(), then.size());
+    for (std::size_t page = 0; page < now.size(); ++page) {
+      EXPECT_TRUE(now[page] == then[page]) << "page " << page + 1 << " differs";
+    }
+  }
+}
 
 }  // namespace
