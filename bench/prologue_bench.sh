@@ -1,29 +1,36 @@
 #!/usr/bin/env bash
-# Cover prologue speed in Ghostscript: text decoding against the prologue
-# before it.
+# Cover prologue speed in Ghostscript: text decoding and fit findings, each
+# against the prologue before it.
 #
 #   bench/prologue_bench.sh [PAGES] [BUILD-DIR]     (default 30 pages, build)
 #
 # Writes two jobs of PAGES cassette pages each, two covers a page with every
 # kind of text field and two columns of songs (centred, right-aligned,
 # wrapped and two-part lines among them): one in plain ASCII and one whose
-# text is accented Latin, Greek and Cyrillic in UTF-8. In the same run it
-# times each job behind the prologue before text decoding
-# (tests/prologue/legacy/cover_prologue.ps, the baseline) and behind today's
-# (BUILD-DIR/prologue/cover_prologue.ps), in turns, best of five, in
-# processor seconds (user and system) of Ghostscript:
-#   render   PNG pages at 150 dpi, as examples/preview.sh and the tests make
+# text is accented Latin, Greek and Cyrillic in UTF-8. Both are clean: all
+# their text fits, so the prologue reports nothing. In the same run it times
+# each job behind three prologues, in turns, best of five, in processor
+# seconds (user and system) of Ghostscript:
+#   decoding   before text decoding (tests/prologue/legacy/cover_prologue.ps)
+#   findings   with text decoding, before fit findings
+#              (tests/prologue/before_findings/cover_prologue.ps)
+#   today      BUILD-DIR/prologue/cover_prologue.ps
+# each of them
+#   render   PNG pages at 150 dpi, as the preview and the tests make them
 #   raster   uncompressed pages at 150 dpi, written to /dev/null
 #   run      the PostScript alone, on the null device
-# and prints each time and the ratio today / before. Target: the ASCII job
-# rendered at most 1.05 x; raster and run show the cost of the text
-# procedures with less of the rendering around it. The UTF-8 job has no
-# target: before, its text printed as wrong characters.
+# and prints each time and the ratios today / before decoding and today /
+# before findings. Targets, rendered: the ASCII job at most 1.05 x before
+# decoding (the UTF-8 job has no target there: before, its text printed as
+# wrong characters), and both jobs at most 1.05 x before findings. Raster
+# and run show the cost of the text procedures and the fit checks with less
+# of the rendering around them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pages=${1:-30}
 build=${2:-build}
-before=tests/prologue/legacy/cover_prologue.ps
+before_decoding=tests/prologue/legacy/cover_prologue.ps
+before_findings=tests/prologue/before_findings/cover_prologue.ps
 today=$build/prologue/cover_prologue.ps
 [ -f "$today" ] || { echo "no prologue at $today: build first" >&2; exit 1; }
 command -v gs >/dev/null 2>&1 || { echo "Ghostscript (gs) is needed" >&2; exit 1; }
@@ -92,24 +99,36 @@ render() { gs_run -sDEVICE=png16m -r150 -sOutputFile=/dev/null "$@"; }
 raster() { gs_run -sDEVICE=ppmraw -r150 -sOutputFile=/dev/null "$@"; }
 run() { gs_run -sDEVICE=nullpage "$@"; }
 
-# Each job must run cleanly behind both prologues before it is timed.
+# Each job must run cleanly behind every prologue before it is timed: no
+# message, no error, and no finding.
 for job in ascii utf8; do
-  for prologue in "$before" "$today"; do
+  for prologue in "$before_decoding" "$before_findings" "$today"; do
     out=$(run "$prologue" "$tmp/$job.ps" 2>&1)
     [ -z "$out" ] || { echo "$job.ps behind $prologue: $out" >&2; exit 1; }
   done
 done
 echo "jobs: $pages pages each; ascii.ps $(wc -c < "$tmp/ascii.ps") bytes, utf8.ps $(wc -c < "$tmp/utf8.ps") bytes"
 
+# ratio MODE JOB AGAINST BEFORE TODAY TARGETED: one line of the report
+ratio() {
+  awk -v m="$1" -v j="$2" -v w="$3" -v b="$4" -v a="$5" -v t="$6" 'BEGIN {
+    printf "%-6s %-5s before %-8s %.3f s, today %.3f s: %.3f x%s\n", m, j, w, b, a, a / b,
+      (t == "yes" ? " (target: at most 1.05)" : "") }'
+}
+
 for mode in render raster run; do
   for job in ascii utf8; do
-    t_before="" t_today=""
+    t_decoding="" t_findings="" t_today=""
     for _ in 1 2 3 4 5; do
-      t_before=$(min "$(seconds "$mode" "$before" "$tmp/$job.ps")" "$t_before")
+      t_decoding=$(min "$(seconds "$mode" "$before_decoding" "$tmp/$job.ps")" "$t_decoding")
+      t_findings=$(min "$(seconds "$mode" "$before_findings" "$tmp/$job.ps")" "$t_findings")
       t_today=$(min "$(seconds "$mode" "$today" "$tmp/$job.ps")" "$t_today")
     done
-    awk -v m="$mode" -v j="$job" -v a="$t_today" -v b="$t_before" 'BEGIN {
-      target = (m == "render" && j == "ascii") ? " (target: at most 1.05)" : ""
-      printf "%-6s %-5s before %.3f s, today %.3f s: %.3f x%s\n", m, j, b, a, a / b, target }'
+    targeted=no
+    [ "$mode" = render ] && [ "$job" = ascii ] && targeted=yes
+    ratio "$mode" "$job" decoding "$t_decoding" "$t_today" "$targeted"
+    targeted=no
+    [ "$mode" = render ] && targeted=yes
+    ratio "$mode" "$job" findings "$t_findings" "$t_today" "$targeted"
   done
 done

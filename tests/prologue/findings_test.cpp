@@ -118,6 +118,13 @@ const FitCase kFitCases[] = {
      'c',
      "left side\n\tA\nwrapup\n\tP1\n\tP2\n\tP3\n",
      {{2, 0, "below", "1", "P2"}}},
+    // TopMarg moved down to 7.2: the date's line, a line of Helvetica 10
+    // below the cut corner, stands at 7.2 - 18 - 13.3 = -24.1. Its label is
+    // shown first, and the line is the date's.
+    {"a date line below the edge",
+     'c',
+     "set TopMarg {0.1 inch}\ndate 1 May 1990\n",
+     {{1, 1, "below", "0", "1 May 1990"}}},
     // Text past its field that cannot wrap.
     {"a word wider than its column",
      'c',
