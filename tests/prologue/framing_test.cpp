@@ -316,13 +316,22 @@ const std::vector<std::string> kTextDefinitions = {
     "HasGlyph",     "ComposedGlyph",  "JoinName",
     "ComposedAlias"};
 
-// After the 48 procedures, under a banner of its own, and before the section
-// of fit findings: definitions at the left edge, each procedure in the shape
+// A section of its own behind the 48 procedures: an empty line after the
+// "} def" before it, the banner around its title line, an empty line. Gives
+// the names defined at the left edge up to the line `closing`, in order,
+// and the lines of `markers` as they stand; each procedure is in the shape
 // of the others.
-TEST_F(Framing, TextSectionFollowsTheFunctions) {
-  const std::size_t title = find_line(lines, kTextBanner);
-  ASSERT_LT(title + 3, lines.size());
-  EXPECT_EQ(lines[title - 4], "} def");  // WrapUp, the last of the 48
+std::vector<std::string> section_definitions(const std::vector<std::string>& lines,
+                                             const std::string& title_line,
+                                             const std::string& closing_line,
+                                             const std::set<std::string>& markers = {}) {
+  std::vector<std::string> names;
+  const std::size_t title = find_line(lines, title_line);
+  if (title < 4 || title + 3 >= lines.size()) {
+    ADD_FAILURE() << "no section " << title_line;
+    return names;
+  }
+  EXPECT_EQ(lines[title - 4], "} def");
   EXPECT_EQ(lines[title - 3], "");
   EXPECT_EQ(lines[title - 2], kBanner);
   EXPECT_EQ(lines[title - 1], kBanner);
@@ -330,9 +339,9 @@ TEST_F(Framing, TextSectionFollowsTheFunctions) {
   EXPECT_EQ(lines[title + 2], kBanner);
   EXPECT_EQ(lines[title + 3], "");
 
-  std::vector<std::string> names;
-  const std::size_t closing = find_line(lines, kFitBanner);
+  const std::size_t closing = find_line(lines, closing_line);
   for (std::size_t i = title + 4; i < closing; ++i) {
+    if (markers.count(lines[i]) != 0) names.push_back(lines[i]);
     std::string name = defined_name(lines[i]);
     if (name.empty()) continue;
     SCOPED_TRACE(name);
@@ -340,11 +349,20 @@ TEST_F(Framing, TextSectionFollowsTheFunctions) {
     if (lines[i + 1].rfind("{", 0) == 0) {  // a procedure
       EXPECT_NE(lines[i].find('%'), std::string::npos) << lines[i];
       std::size_t end = find_line(lines, "} def", i);
-      ASSERT_LT(end, closing);
-      EXPECT_EQ(lines[end + 1], "");
+      EXPECT_LT(end, closing);
+      if (end < closing) {
+        EXPECT_EQ(lines[end + 1], "");
+      }
     }
   }
-  EXPECT_EQ(names, kTextDefinitions);
+  return names;
+}
+
+// After the 48 procedures (WrapUp the last), under a banner of its own, and
+// before the section of fit findings: definitions at the left edge, each
+// procedure in the shape of the others.
+TEST_F(Framing, TextSectionFollowsTheFunctions) {
+  EXPECT_EQ(section_definitions(lines, kTextBanner, kFitBanner), kTextDefinitions);
 }
 
 TEST_F(Framing, TextSectionSettings) {
@@ -445,36 +463,13 @@ const std::vector<std::string> kFitDefinitions = {
     "Hex",          "Decimal",         "CodePoint", "end",           "FitCheck",
     "FlushFindings"};
 
-// After the UTF-8 text section, under a banner of its own, and last before
-// the closing lines; each procedure in the shape of the others.
+// After the UTF-8 text section (ComposedAlias its last), under a banner of
+// its own, and last before the closing lines; each procedure in the shape
+// of the others.
 TEST_F(Framing, FitSectionFollowsTheTextSection) {
-  const std::size_t title = find_line(lines, kFitBanner);
-  ASSERT_LT(title + 3, lines.size());
-  EXPECT_LT(find_line(lines, kTextBanner), title);
-  EXPECT_EQ(lines[title - 4], "} def");  // ComposedAlias, the text section's last
-  EXPECT_EQ(lines[title - 3], "");
-  EXPECT_EQ(lines[title - 2], kBanner);
-  EXPECT_EQ(lines[title - 1], kBanner);
-  EXPECT_EQ(lines[title + 1], kBanner);
-  EXPECT_EQ(lines[title + 2], kBanner);
-  EXPECT_EQ(lines[title + 3], "");
-
-  std::vector<std::string> names;
-  const std::size_t closing = find_line(lines, "%%EndPrologue");
-  for (std::size_t i = title + 4; i < closing; ++i) {
-    if (lines[i] == "FitChecks begin" || lines[i] == "end") names.push_back(lines[i]);
-    std::string name = defined_name(lines[i]);
-    if (name.empty()) continue;
-    SCOPED_TRACE(name);
-    names.push_back(name);
-    if (lines[i + 1].rfind("{", 0) == 0) {  // a procedure
-      EXPECT_NE(lines[i].find('%'), std::string::npos) << lines[i];
-      std::size_t end = find_line(lines, "} def", i);
-      ASSERT_LT(end, closing);
-      EXPECT_EQ(lines[end + 1], "");
-    }
-  }
-  EXPECT_EQ(names, kFitDefinitions);
+  EXPECT_LT(find_line(lines, kTextBanner), find_line(lines, kFitBanner));
+  EXPECT_EQ(section_definitions(lines, kFitBanner, "%%EndPrologue", {"FitChecks begin", "end"}),
+            kFitDefinitions);
 }
 
 // The section uses Level 1 operators only: those of the list above and

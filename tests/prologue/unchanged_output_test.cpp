@@ -46,6 +46,17 @@ std::vector<std::string> render(const std::string& program, const std::vector<st
   return pages;
 }
 
+// Both programs render to the same pages, byte for byte.
+void expect_same_pages(const std::string& now_program, const std::string& before_program) {
+  std::vector<std::string> now = render(now_program, {});
+  std::vector<std::string> before = render(before_program, {});
+  ASSERT_FALSE(now.empty());
+  ASSERT_EQ(now.size(), before.size());
+  for (std::size_t page = 0; page < now.size(); ++page) {
+    EXPECT_TRUE(now[page] == before[page]) << "page " << page + 1 << " differs";
+  }
+}
+
 bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 128; });
@@ -80,13 +91,7 @@ TEST(UnchangedOutput, ShippedAsciiExamplesRenderTheSame) {
       const std::string old_program =
           handwritten ? with_prologue(made.out, kPrependerPrologue, legacy_prologue("prepender"))
                       : with_prologue(made.out, kCoverPrologue, legacy_prologue("cover"));
-      std::vector<std::string> now = render(made.out, {});
-      std::vector<std::string> before = render(old_program, {});
-      ASSERT_FALSE(now.empty());
-      ASSERT_EQ(now.size(), before.size());
-      for (std::size_t page = 0; page < now.size(); ++page) {
-        EXPECT_TRUE(now[page] == before[page]) << "page " << page + 1 << " differs";
-      }
+      expect_same_pages(made.out, old_program);
     }
   }
 }
@@ -223,13 +228,7 @@ TEST(UnchangedOutput, CoversWithFindingsRenderAsBefore) {
         m.variant == "cover" ? kCoverPrologue : kPrependerPrologue;
     const std::string before =
         with_prologue(m.program, now_prologue, legacy_prologue(m.variant, "before_findings"));
-    std::vector<std::string> now = render(m.program, {});
-    std::vector<std::string> then = render(before, {});
-    ASSERT_FALSE(now.empty());
-    ASSERT_EQ(now.size(), then.size());
-    for (std::size_t page = 0; page < now.size(); ++page) {
-      EXPECT_TRUE(now[page] == then[page]) << "page " << page + 1 << " differs";
-    }
+    expect_same_pages(m.program, before);
   }
 }
 
