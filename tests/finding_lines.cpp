@@ -1,3 +1,4 @@
+// Reading the cover prologue's finding lines back from what Ghostscript printed.
 #include "finding_lines.h"
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
-// Reading the finding lines that the cover prologue prints at the end of a
-// page: "%%Finding: PAGE COVER KIND DETAIL <HEX>".
+// The cover prologue's finding lines, read back from what Ghostscript printed.
+//
+// At the end of a page the prologue prints one line per finding:
+// "%%Finding: PAGE COVER KIND DETAIL <HEX>".
 #pragma once
 
 #include <optional>
