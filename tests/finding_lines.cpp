@@ -33,12 +33,12 @@ bool detail_fits(const std::string& kind, const std::string& detail) {
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const Finding& f) {
+std::ostream& operator<<(std::ostream& out, const FindingLine& f) {
   return out << "{" << f.page << " " << f.cover << " " << f.kind << " " << f.detail << " ("
              << f.text << ")}";
 }
 
-std::optional<Finding> parse_finding(const std::string& line) {
+std::optional<FindingLine> parse_finding_line(const std::string& line) {
   const std::string start = "%%Finding: ";
   if (line.rfind(start, 0) != 0) return std::nullopt;
   std::vector<std::string> fields;
@@ -55,7 +55,7 @@ std::optional<Finding> parse_finding(const std::string& line) {
       hex.back() != '>' || hex.size() % 2 != 0) {
     return std::nullopt;
   }
-  Finding f;
+  FindingLine f;
   f.page = std::atoi(fields[0].c_str());
   f.cover = std::atoi(fields[1].c_str());
   f.kind = fields[2];
@@ -75,7 +75,7 @@ SplitOutput split_findings(const std::string& printed) {
     std::size_t end = printed.find('\n', start);
     const std::size_t next = end == std::string::npos ? printed.size() : end + 1;
     if (end == std::string::npos) end = printed.size();
-    if (std::optional<Finding> f = parse_finding(printed.substr(start, end - start))) {
+    if (std::optional<FindingLine> f = parse_finding_line(printed.substr(start, end - start))) {
       split.findings.push_back(*f);
     } else {
       split.other += printed.substr(start, next - start);

@@ -9,31 +9,31 @@
 #include <string>
 #include <vector>
 
-struct Finding {
+struct FindingLine {
   int page = 0;
   int cover = 0;
   std::string kind;    // below, wide, small or glyph
   std::string detail;  // as printed: 8, 12.40, U+1F600
   std::string text;    // the bytes that the hexadecimal text stands for
 
-  bool operator==(const Finding& o) const {
+  bool operator==(const FindingLine& o) const {
     return page == o.page && cover == o.cover && kind == o.kind && detail == o.detail &&
            text == o.text;
   }
 };
 
-std::ostream& operator<<(std::ostream& out, const Finding& f);
+std::ostream& operator<<(std::ostream& out, const FindingLine& f);
 
 // The finding on this line (without its line end), when the line is one in
 // every detail: the literal start, single spaces, a page from 1, a cover, a
 // known kind with a detail of its form, upper-case hexadecimal digits in
 // pairs. Any other line gives nothing.
-std::optional<Finding> parse_finding(const std::string& line);
+std::optional<FindingLine> parse_finding_line(const std::string& line);
 
 // What Ghostscript printed, taken apart: the finding lines, in order, and
 // every other line, in order and with its line end.
 struct SplitOutput {
-  std::vector<Finding> findings;
+  std::vector<FindingLine> findings;
   std::string other;
 };
 SplitOutput split_findings(const std::string& printed);

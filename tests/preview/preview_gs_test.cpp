@@ -193,14 +193,21 @@ const std::string kFindingsInDescription =
 
 // A line of more than 511 bytes is read in pieces, each a line of its own
 // to the translator, but all on one line of the file; carriage returns end
-// the text of a line, not the line.
+// the text of a line, not the line. The first piece is a song of 51 short
+// words, which wraps within its column and so gives no finding of its own.
+std::string short_words(int count) {
+  std::string words;
+  for (int i = 0; i < count; ++i) words += "xxxxxxxxx ";
+  return words;
+}
+
 const std::string kLongAndCarriageReturnLines =
     "left side\r\n"  // 1
     "\t" +
-    std::string(510, 'x') + "full title Tail\n" +  // 2: two pieces
-    "\tAfter\r\n"                                  // 3
-    "\r\n"                                         // 4
-    "\tLast\r\rignored\n"                          // 5
+    short_words(51) + "full title Tail\n" +  // 2: two pieces
+    "\tAfter\r\n"                            // 3
+    "\r\n"                                   // 4
+    "\tLast\r\rignored\n"                    // 5
     "begcode\n" +
     prints_finding("below", "0", "Tail") + prints_finding("below", "0", "After") +
     prints_finding("below", "0", "Last") + "endcode\n";

@@ -83,7 +83,7 @@ struct FitCase {
   const char* what;
   char type;
   std::string description;
-  std::vector<Finding> findings;
+  std::vector<FindingLine> findings;
 };
 
 const FitCase kFitCases[] = {
@@ -246,7 +246,7 @@ TEST(Fit, ShippedExamplesGiveNoFindings) {
     ++examples;
     JobRun r = run_job(program);
     EXPECT_FALSE(r.gs.failed()) << r.gs.summary();
-    EXPECT_EQ(r.printed.findings, std::vector<Finding>{});
+    EXPECT_EQ(r.printed.findings, std::vector<FindingLine>{});
   }
   EXPECT_GE(examples, 5) << "the shipped examples are missing";
 }
@@ -279,8 +279,8 @@ TEST(Fit, FlushFindingsAfterAJobWithoutWrapUp) {
   ASSERT_FALSE(plain.gs.failed()) << plain.gs.summary();
   EXPECT_EQ(plain.gs.out, "");
 
-  const std::vector<Finding> pending = {{1, 1, "below", "0", "S32"},
-                                        {1, 1, "glyph", "U+1F600", "S " + kSmile}};
+  const std::vector<FindingLine> pending = {{1, 1, "below", "0", "S32"},
+                                            {1, 1, "glyph", "U+1F600", "S " + kSmile}};
   JobRun flushed = run_job(job, {"-c", "FlushFindings"});
   ASSERT_FALSE(flushed.gs.failed()) << flushed.gs.summary();
   EXPECT_EQ(flushed.printed.other, "");
@@ -296,10 +296,11 @@ TEST(Fit, PagesCountThroughTwoPrologues) {
   JobRun r = run_job(prepended({handwritten("A", true), handwritten("B", true)}));
   ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
   EXPECT_EQ(r.printed.other, "");
-  EXPECT_EQ(r.printed.findings, (std::vector<Finding>{{1, 1, "below", "0", "A32"},
-                                                      {1, 1, "glyph", "U+1F600", "A " + kSmile},
-                                                      {2, 1, "below", "0", "B32"},
-                                                      {2, 1, "glyph", "U+1F600", "B " + kSmile}}));
+  EXPECT_EQ(r.printed.findings,
+            (std::vector<FindingLine>{{1, 1, "below", "0", "A32"},
+                                      {1, 1, "glyph", "U+1F600", "A " + kSmile},
+                                      {2, 1, "below", "0", "B32"},
+                                      {2, 1, "glyph", "U+1F600", "B " + kSmile}}));
 }
 
 // Ghostscript writes a PDF or a picture to standard output where the
@@ -309,7 +310,7 @@ TEST(Fit, PagesCountThroughTwoPrologues) {
 TEST(Fit, LinesStayOutOfOutputOnStandardOutput) {
   ScratchDir dir;
   const std::string job = dir.write("job.ps", translated("left side\n" + songs("S", 32), 'c'));
-  const std::vector<Finding> expected = {{1, 1, "below", "0", "S32"}};
+  const std::vector<FindingLine> expected = {{1, 1, "below", "0", "S32"}};
   struct Device {
     const char* device;
     std::string signature;

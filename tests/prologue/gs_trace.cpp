@@ -51,7 +51,7 @@ double to_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 void parse(Trace& t) {
   std::istringstream in(t.run.out);
   for (std::string line; std::getline(in, line);) {
-    if (std::optional<Finding> f = parse_finding(line)) {
+    if (std::optional<FindingLine> f = parse_finding_line(line)) {
       t.findings.push_back(*f);
       continue;
     }

@@ -55,7 +55,7 @@ struct Trace {
   std::vector<Shown> shows;
   std::vector<Shown> texts;              // by ShowText, after TraceShowText
   std::vector<Event> events;             // in order, shown strings excluded
-  std::vector<Finding> findings;         // the prologue's finding lines, in order
+  std::vector<FindingLine> findings;     // the prologue's finding lines, in order
   std::map<std::string, Point> points;   // TracePoint and TraceMap, by label
   std::map<std::string, double> values;  // TraceValue, by label
   int count = -1;                        // operand stack depth at the end

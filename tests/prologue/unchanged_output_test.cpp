@@ -215,10 +215,10 @@ TEST(UnchangedOutput, CoversWithFindingsRenderAsBefore) {
   for (const Made& m : made) {
     SCOPED_TRACE(m.what);
     // The job has findings to report.
-    std::vector<Finding> findings =
+    std::vector<FindingLine> findings =
         split_findings(run_gs({dir.write("job.ps", m.program)}).out).findings;
     std::set<std::string> kinds;
-    for (const Finding& f : findings) kinds.insert(f.kind);
+    for (const FindingLine& f : findings) kinds.insert(f.kind);
     EXPECT_TRUE(kinds.count("below") && kinds.count("glyph")) << testing::PrintToString(findings);
     if (m.variant == "cover") {
       EXPECT_TRUE(kinds.count("wide") && kinds.count("small")) << testing::PrintToString(findings);

@@ -17,8 +17,8 @@ using namespace std::string_literals;
 
 struct Job {
   int status = -1;
-  std::string printed;            // what the job printed, Ghostscript's messages included
-  std::vector<Finding> findings;  // the prologue's finding lines, kept apart from it
+  std::string printed;                // what the job printed, Ghostscript's messages included
+  std::vector<FindingLine> findings;  // the prologue's finding lines, kept apart from it
 };
 
 // Translates `description` and runs the result.
