@@ -59,6 +59,26 @@ std::size_t InStream::read_block(char* out, std::size_t max) {
   return take;
 }
 
+std::string_view InStream::peek(std::size_t count) {
+  if (window_.size() < count && !at_end_ && file_ != nullptr) {
+    // The bytes still unread go to the front of the block, and more behind
+    // them.
+    const std::size_t kept = window_.size();
+    std::memmove(block_.data(), window_.data(), kept);
+    std::size_t got = kept;
+    while (got < count && !at_end_) {
+      const std::size_t n = std::fread(block_.data() + got, 1, block_.size() - got, file_);
+      if (n == 0) {
+        at_end_ = true;
+        failed_ = std::ferror(file_) != 0;
+      }
+      got += n;
+    }
+    window_ = std::string_view(block_.data(), got);
+  }
+  return window_.substr(0, count);
+}
+
 OutStream::OutStream(std::FILE* file) : file_(file), block_(kBlock) {
   // The stream's own block is the only buffer: a second one in the file
   // would split every large write in two at its boundary.

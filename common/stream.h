@@ -27,6 +27,9 @@ class InStream {
   std::size_t read_line(char* out, std::size_t max);
   // Reads up to `max` bytes of whatever comes next; 0 at the end.
   std::size_t read_block(char* out, std::size_t max);
+  // The next `count` bytes (a few: at most a block), left to be read:
+  // fewer only at the end of the input.
+  std::string_view peek(std::size_t count);
 
   // True once a read from the file has failed (not merely reached its end).
   bool failed() const { return failed_; }

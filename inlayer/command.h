@@ -9,6 +9,7 @@
 
 #include "diagnostics.h"
 #include "stream.h"
+#include "text_encoding.h"
 
 // A variation says where on the cover, or how, an element is placed. The
 // values are bits, so that a set of them is a mask.
@@ -113,6 +114,7 @@ struct CommandLine {
   LineBuffer& line;       // the whole line, as recognition left it: messages show it
   Variation variation;    // Variation::none when the line gives none
   std::string_view data;  // the data part: the rest of the line after the command word
+  TextEncoding encoding;  // how the line reads; its string literals hold UTF-8
 };
 
 // What a translation keeps between lines.

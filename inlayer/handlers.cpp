@@ -1,7 +1,10 @@
 // What each command writes: prologue calls, definitions, user code.
 #include "handlers.h"
 
+#include <string>
+
 #include "postscript_text.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -46,8 +49,9 @@ void write_banner(OutStream& out, std::string_view title) {
 }  // namespace
 
 void write_text_call(HandlerContext& context, const Command& command, CommandLine& line) {
-  write_call(without_leading_white(line.data), command.procedures.for_variation(line.variation),
-             context.out);
+  std::string converted;
+  write_call(text_as_utf8(without_leading_white(line.data), line.encoding, converted),
+             command.procedures.for_variation(line.variation), context.out);
 }
 
 void write_plain_call(HandlerContext& context, const Command& command, CommandLine& line) {
@@ -104,7 +108,11 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No second string given for double song (", line.line.view(), ")"});
   }
-  write_call(left, right, command.procedures.for_variation(line.variation), context.out);
+  std::string left_converted;
+  std::string right_converted;
+  write_call(text_as_utf8(left, line.encoding, left_converted),
+             text_as_utf8(right, line.encoding, right_converted),
+             command.procedures.for_variation(line.variation), context.out);
 }
 
 void copy_user_code(HandlerContext& context, const Command&, CommandLine& line) {
@@ -121,9 +129,10 @@ void report_stray_user_code_end(HandlerContext& context, const Command&, Command
   context.diagnostics.report_without_name({"EndCode without a BegCode!"});
 }
 
-void write_song_line(HandlerContext& context, std::string_view line) {
+void write_song_line(HandlerContext& context, std::string_view line, TextEncoding encoding) {
   line.remove_prefix(1);  // the tab or space that makes it a song line
-  write_call(without_leading_white(line),
+  std::string converted;
+  write_call(text_as_utf8(without_leading_white(line), encoding, converted),
              kSongProcedures.for_variation(context.state.song_justification), context.out);
 }
 

@@ -14,7 +14,8 @@ inline constexpr ProcedureNames kSongProcedures =
     per_variation("LeftSong", "RightSong", "CenterSong", "CenterSong");
 
 // Command handlers (see Handler in command.h). Each writes one line unless
-// it says otherwise.
+// it says otherwise. Texts go into string literals as UTF-8 (text_as_utf8);
+// everything else is written with the bytes of the line.
 
 // The data part, after its leading white space, as a string literal, then
 // the command's procedure for the variation: "(Greatest Hits)LeftTitle".
@@ -41,10 +42,10 @@ void copy_user_code(HandlerContext& context, const Command& command, CommandLine
 // An end of user code outside a block: reported, nothing written.
 void report_stray_user_code_end(HandlerContext& context, const Command& command, CommandLine& line);
 
-// The call for a song line, whose first byte (the tab or space that made it
-// a song line) is dropped with any white space behind it:
-// "(First Song)LeftSong" with the current song justification.
-void write_song_line(HandlerContext& context, std::string_view line);
+// The call for a song line that reads in `encoding`, whose first byte (the
+// tab or space that made it a song line) is dropped with any white space
+// behind it: "(First Song)LeftSong" with the current song justification.
+void write_song_line(HandlerContext& context, std::string_view line, TextEncoding encoding);
 
 // Copies a comment line, or an empty one, unchanged but for form feeds: in
 // PostScript a form feed ends a comment as a line end does, so a '%' goes

@@ -1,4 +1,5 @@
-// The line reader: line feeds, carriage returns and 511-byte pieces.
+// The line reader: line feeds, carriage returns, 511-byte pieces, and the
+// encoding of each line as a whole.
 #include "line_reader.h"
 
 #include <algorithm>
@@ -18,18 +19,27 @@ const char* find(const char* p, char c, std::size_t count) {
 }  // namespace
 
 LineReader::LineReader(InStream& in)
-    : in_(in), block_(kBlock), begin_(block_.data()), end_(block_.data()) {}
+    : in_(in), block_(kBlock), begin_(block_.data()), end_(block_.data()) {
+  const std::size_t mark = kUtf8ByteOrderMark.size();
+  while (static_cast<std::size_t>(end_ - begin_) < mark && !at_end_) refill();
+  if (std::string_view(begin_, std::min(static_cast<std::size_t>(end_ - begin_), mark)) ==
+      kUtf8ByteOrderMark) {
+    begin_ += mark;
+  }
+}
 
-// Called only while fewer than 511 bytes are unread, which leaves room for
-// a whole read behind them.
-void LineReader::refill() {
+void LineReader::move_unread_to_front() {
   char* const data = block_.data();
   const auto unread = static_cast<std::size_t>(end_ - begin_);
   std::memmove(data, begin_, unread);
   if (carriage_return_ != nullptr) carriage_return_ = data + (carriage_return_ - begin_);
   begin_ = data;
   end_ = data + unread;
-  const std::size_t got = in_.read_block(data + unread, kRead);
+}
+
+void LineReader::read_more(std::size_t count) {
+  char* const at = block_.data() + (end_ - block_.data());
+  const std::size_t got = in_.read_block(at, count);
   if (got == 0) {
     at_end_ = true;
     return;
@@ -38,23 +48,76 @@ void LineReader::refill() {
   end_ += got;
 }
 
-bool LineReader::next_of_any_kind(std::string_view& line) {
+// Called only while fewer than 511 bytes are unread, which leaves room for
+// a whole read behind them.
+void LineReader::refill() {
+  move_unread_to_front();
+  read_more(kRead);
+}
+
+void LineReader::judge_stretch() {
+  if (!within_long_line_) {
+    within_long_line_ = true;
+    long_line_check_ = Utf8Check{};
+  }
+  // The block, filled from the next piece on, up to the line feed or as far
+  // as it goes.
+  move_unread_to_front();
+  const char* lf = find(begin_, '\n', static_cast<std::size_t>(end_ - begin_));
+  while (lf == nullptr && !at_end_ && end_ < block_.data() + kBlock) {
+    const char* const before = end_;
+    read_more(static_cast<std::size_t>(block_.data() + kBlock - end_));
+    lf = find(before, '\n', static_cast<std::size_t>(end_ - before));
+  }
+  std::size_t text;  // the bytes of the line in the stretch
+  if (lf != nullptr) {
+    text = static_cast<std::size_t>(lf - begin_);
+    stretch_left_ = text + 1;
+    stretch_ends_line_ = true;
+  } else if (at_end_) {
+    text = stretch_left_ = static_cast<std::size_t>(end_ - begin_);
+    stretch_ends_line_ = true;
+  } else {
+    // More of the line than the block holds: as many whole pieces as it
+    // does. A sequence cut at the end of them may go on in the next stretch.
+    text = stretch_left_ = static_cast<std::size_t>(end_ - begin_) / kMaxLine * kMaxLine;
+    stretch_ends_line_ = false;
+  }
+  long_line_check_.take(std::string_view(begin_, text));
+  const bool utf8 = stretch_ends_line_ ? long_line_check_.complete() : !long_line_check_.broken();
+  stretch_encoding_ = utf8 ? TextEncoding::utf8 : TextEncoding::windows1252;
+}
+
+bool LineReader::next_of_any_kind(InputLine& line) {
   std::size_t length;  // of the line's bytes, line end included
+  bool whole_line;     // the bytes end the line: at a line feed or at the end of the input
   for (;;) {
     const auto unread = static_cast<std::size_t>(end_ - begin_);
     const std::size_t limit = std::min(unread, kMaxLine);
     if (const char* lf = find(begin_, '\n', limit); lf != nullptr) {
       length = static_cast<std::size_t>(lf - begin_) + 1;
+      whole_line = true;
       break;
     }
     // No line feed among the first 511 bytes: they are a line of their own.
     if (limit == kMaxLine || (at_end_ && unread > 0)) {
       length = limit;
+      whole_line = at_end_ && limit == unread;
       break;
     }
     if (at_end_) return false;
     refill();
   }
+  if (whole_line && !within_long_line_) {
+    const bool line_feed = begin_[length - 1] == '\n';
+    line.encoding = line_encoding(std::string_view(begin_, line_feed ? length - 1 : length));
+  } else {
+    if (stretch_left_ == 0) judge_stretch();  // moves the bytes in the block
+    line.encoding = stretch_encoding_;
+    stretch_left_ -= length;
+    if (stretch_left_ == 0 && stretch_ends_line_) within_long_line_ = false;
+  }
+
   const char* const text = begin_;
   begin_ += length;
   if (length > 0 && text[length - 1] == '\n') --length;
@@ -65,6 +128,6 @@ bool LineReader::next_of_any_kind(std::string_view& line) {
   if (carriage_return_ != nullptr && carriage_return_ < begin_) {
     carriage_return_ = find(begin_, '\r', static_cast<std::size_t>(end_ - begin_));
   }
-  line = std::string_view(text, length);
+  line.text = std::string_view(text, length);
   return true;
 }

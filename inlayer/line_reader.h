@@ -7,28 +7,41 @@
 
 #include "command.h"
 #include "stream.h"
+#include "text_encoding.h"
+
+// A line as the reader hands it out.
+struct InputLine {
+  std::string_view text;  // without its line end: at most 511 bytes
+  // How the line, as it was written, reads (line_encoding). Every piece of
+  // a line longer than 511 bytes gets the encoding of the whole line.
+  TextEncoding encoding = TextEncoding::utf8;
+};
 
 class LineReader {
  public:
+  // Skips a UTF-8 byte order mark at the very start of the input.
   explicit LineReader(InStream& in);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // Reads the next line, without its line end, into `line`, which stays
-  // valid until the next call: at most 511 bytes, so that a longer line
-  // comes back in pieces, each of them a line of its own. A carriage return
-  // ends the text too; what follows it up to the line feed is dropped.
-  // Returns false at the end of the input.
-  bool next(std::string_view& line) {
+  // Reads the next line, without its line end, into `line`, whose text
+  // stays valid until the next call: at most 511 bytes, so that a longer
+  // line comes back in pieces, each of them a line of its own. A carriage
+  // return ends the text too; what follows it up to the line feed is
+  // dropped. Returns false at the end of the input.
+  bool next(InputLine& line) {
     // Most lines: the line feed is among the bytes read, within 511 bytes,
-    // and no carriage return comes before it.
+    // no carriage return comes before it, and the line is not the last
+    // piece of a longer one.
     const auto unread = static_cast<std::size_t>(end_ - begin_);
     const auto* lf =
         static_cast<const char*>(std::memchr(begin_, '\n', unread < kMaxLine ? unread : kMaxLine));
-    if (lf == nullptr || (carriage_return_ != nullptr && carriage_return_ < lf)) {
+    if (lf == nullptr || (carriage_return_ != nullptr && carriage_return_ < lf) ||
+        within_long_line_) {
       return next_of_any_kind(line);
     }
-    line = std::string_view(begin_, static_cast<std::size_t>(lf - begin_));
+    line.text = std::string_view(begin_, static_cast<std::size_t>(lf - begin_));
+    line.encoding = line_encoding(line.text);
     begin_ = lf + 1;
     return true;
   }
@@ -38,10 +51,19 @@ class LineReader {
 
   // next() for every line: also one with a carriage return, one of 511
   // bytes without its line feed, one beyond the bytes read, the last one.
-  bool next_of_any_kind(std::string_view& line);
+  bool next_of_any_kind(InputLine& line);
+  // Moves the bytes not yet read to the front of the block.
+  void move_unread_to_front();
+  // Reads up to `count` more bytes behind those in the block, which has
+  // room for them; at the end of the input, notes that instead.
+  void read_more(std::size_t count);
   // Moves the bytes not yet read to the front of the block and reads more
   // behind them; at the end of the input, notes that instead.
   void refill();
+  // Judges the encoding of the line longer than 511 bytes that begins, or
+  // goes on, at the next piece: from the rest of it, as far as the block
+  // holds it.
+  void judge_stretch();
 
   InStream& in_;
   std::vector<char> block_;
@@ -50,4 +72,14 @@ class LineReader {
   // The first carriage return among them, or null when there is none.
   const char* carriage_return_ = nullptr;
   bool at_end_ = false;
+
+  // A line longer than 511 bytes is judged ahead of its first piece, as far
+  // as the block holds it: a stretch of its bytes up to its line feed, or,
+  // beyond what the block holds, a whole number of its pieces; then the
+  // next stretch, carrying on the check of the bytes before it.
+  bool within_long_line_ = false;   // from its first piece to its last
+  std::size_t stretch_left_ = 0;    // bytes of the stretch not yet handed out
+  bool stretch_ends_line_ = false;  // the stretch runs to the end of the line
+  TextEncoding stretch_encoding_ = TextEncoding::utf8;
+  Utf8Check long_line_check_;
 };

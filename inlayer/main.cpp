@@ -9,6 +9,7 @@
 #include "output.h"
 #include "progname.h"
 #include "prologue.h"
+#include "text_encoding.h"
 #include "translator.h"
 
 namespace {
@@ -54,10 +55,14 @@ std::FILE* ask_for_file(InStream& answers, std::string_view kind, const char* mo
   }
 }
 
+// What is wrong with a description that begins as UTF-16, after its name.
+constexpr std::string_view kUtf16Refused = ": UTF-16 text; save it as UTF-8";
+
 // Interactive mode: pairs of input and output names until an empty answer.
-// Nothing is written behind a translation: a description that is to print
-// its last page ends with its own wrapup. Returns 1 when an output could not
-// be written, else 0.
+// An input in UTF-16 is refused like one that cannot be opened, and the
+// question is asked again. Nothing is written behind a translation: a
+// description that is to print its last page ends with its own wrapup.
+// Returns 1 when an output could not be written, else 0.
 int run_interactive(Translator& translator, Diagnostics& diagnostics, CoverType cover, Mode mode) {
   InStream answers(stdin);
   int status = 0;
@@ -66,13 +71,19 @@ int run_interactive(Translator& translator, Diagnostics& diagnostics, CoverType 
   for (;;) {
     std::FILE* in = ask_for_file(answers, "input", "r", in_name);
     if (in == nullptr) return status;
+    InStream description(in);
+    if (begins_as_utf16(description.peek(2))) {
+      std::printf("Couldn't translate %s%.*s\n", in_name.c_str(),
+                  static_cast<int>(kUtf16Refused.size()), kUtf16Refused.data());
+      std::fclose(in);
+      continue;
+    }
     std::FILE* out_file = ask_for_file(answers, "output", "w", out_name);
     if (out_file == nullptr) {
       std::fclose(in);
       return status;
     }
     Output out(out_file, true, out_name);
-    InStream description(in);
     translator.translate(description, out.stream, cover, mode);
     if (description.failed()) diagnostics.report({"Error reading ", in_name});
     std::fclose(in);
@@ -81,7 +92,8 @@ int run_interactive(Translator& translator, Diagnostics& diagnostics, CoverType 
 }
 
 // Translates the description file `name` to the run's output, then ends its
-// last page with "WrapUp".
+// last page with "WrapUp". A file in UTF-16 is refused, and nothing of it
+// is written.
 void translate_file(const char* name, Translator& translator, RunOutput& output,
                     Diagnostics& diagnostics, CoverType cover, Mode mode) {
   if (output.writes_into(name)) {
@@ -94,6 +106,11 @@ void translate_file(const char* name, Translator& translator, RunOutput& output,
     return;
   }
   InStream description(in);
+  if (begins_as_utf16(description.peek(2))) {
+    diagnostics.report({"Can't translate ", name, kUtf16Refused});
+    std::fclose(in);
+    return;
+  }
   translator.translate(description, output.stream(), cover, mode);
   if (description.failed()) diagnostics.report({"Error reading ", name});
   std::fclose(in);

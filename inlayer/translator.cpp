@@ -14,16 +14,16 @@ class DescriptionInput final : public UserCodeSource {
  public:
   explicit DescriptionInput(InStream& in) : lines_(in) {}
 
-  bool next_line(std::string_view& line) { return lines_.next(line); }
+  bool next_line(InputLine& line) { return lines_.next(line); }
 
   bool next_user_code_line(LineBuffer& line) override {
-    std::string_view text;
-    if (!lines_.next(text)) return false;
-    line.assign(text);
+    InputLine input;
+    if (!lines_.next(input)) return false;
+    line.assign(input.text);
     // Recognition lowers the first word in place, and PostScript names are
     // case-sensitive: the end is looked for in a copy, and the line itself
     // is copied as it was written.
-    probe_.assign(text);
+    probe_.assign(input.text);
     const Recognition r = recognize(probe_);
     return r.command == nullptr || !ends_user_code(*r.command);
   }
@@ -69,9 +69,10 @@ void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode m
     out.write(": Testing input cassette file ...\n");
   }
 
-  std::string_view text;
+  InputLine input_line;
   LineBuffer line;  // a command line, which recognition changes
-  while (input.next_line(text)) {
+  while (input.next_line(input_line)) {
+    const std::string_view text = input_line.text;
     if (is_comment_line(text)) {
       if (translating) {
         write_comment_line(out, text);
@@ -81,7 +82,7 @@ void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode m
       }
     } else if (is_song_line(text)) {
       if (translating) {
-        write_song_line(context, text);
+        write_song_line(context, text, input_line.encoding);
       } else {
         report_song_line(out, text);
       }
@@ -93,7 +94,7 @@ void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode m
       } else if (r.command == nullptr) {
         report_unrecognized(diagnostics_, error_text(r.error), line);
       } else {
-        CommandLine command_line{line, r.variation, r.data};
+        CommandLine command_line{line, r.variation, r.data, input_line.encoding};
         r.command->handler(context, *r.command, command_line);
       }
     }

@@ -27,6 +27,12 @@ class Translator {
   // of page 1, then the PostScript of each line; the last page is left open
   // for the caller's "WrapUp". Errors in the description are reported, line
   // by line, and the translation goes on. Leaves both streams open.
+  //
+  // A UTF-8 byte order mark at the start of `in` is skipped. String
+  // literals hold UTF-8: the text of a line that holds bytes above 127 and
+  // is not UTF-8 is read as windows-1252 and converted; every other byte
+  // that is written keeps its value. An input that begins as UTF-16
+  // (begins_as_utf16) is the caller's to refuse before it calls this.
   void translate(InStream& in, OutStream& out, CoverType cover, Mode mode);
 
  private:

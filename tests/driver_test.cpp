@@ -109,6 +109,42 @@ TEST(Driver, UnopenableInputIsSkipped) {
             document("CassCover", "(A)FullTitle\n") + document("CassCover", "(B)FullTitle\n"));
 }
 
+// UTF-16, as some editors save text: a description in it is refused like
+// one that cannot be opened, and nothing of it is written; the files around
+// it are translated.
+TEST(Driver, Utf16InputIsRefused) {
+  ScratchDir d;
+  std::string a = d.write("a.cov", "full title A\n");
+  std::string le = d.write("le.cov", std::string("\xFF\xFE"
+                                                 "f\0u\0l\0l\0",
+                                                 10));
+  std::string be = d.write("be.cov", std::string("\xFE\xFF\0f\0u\0l\0l", 10));
+  for (const std::string& wide : {le, be}) {
+    SCOPED_TRACE(wide);
+    RunResult r = inlayer({a, wide, a});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "inlayer: Can't translate " + wide + ": UTF-16 text; save it as UTF-8\n");
+    EXPECT_EQ(r.out,
+              document("CassCover", "(A)FullTitle\n") + document("CassCover", "(A)FullTitle\n"));
+    // Alone, and in test mode: nothing at all is written.
+    r = inlayer({"-t", "-o", d.file("out.txt"), wide});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "inlayer: Can't translate " + wide + ": UTF-16 text; save it as UTF-8\n");
+    EXPECT_EQ(read_file(d.file("out.txt")), "");
+  }
+}
+
+// A UTF-8 byte order mark at the start of a file is no text; the first
+// line is read behind it.
+TEST(Driver, ByteOrderMarkIsSkipped) {
+  ScratchDir d;
+  std::string f = d.write("bom.cov", "\xEF\xBB\xBF% Made by an editor\nfull title Caf\xC3\xA9\n");
+  RunResult r = inlayer({f});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, document("CassCover", "% Made by an editor\n(Caf\xC3\xA9)FullTitle\n"));
+}
+
 TEST(Driver, OutputFileGluedOrSeparate) {
   ScratchDir d;
   std::string a = d.write("a.cov", "full title A\n");
@@ -240,6 +276,25 @@ TEST(Interactive, OverlongAnswerIsOneUnopenableName) {
   const std::string in = "Enter name of input file, or press ENTER to quit: ";
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, in + "Couldn't open " + std::string(511, 'n') + "\n" + in);
+}
+
+// A UTF-16 input named at the prompt: its own message, and the question
+// again; no output file is asked for it.
+TEST(Interactive, Utf16InputIsAskedAgain) {
+  ScratchDir d;
+  d.write("a.cov", "full title A\n");
+  d.write("wide.cov", std::string("\xFF\xFE"
+                                  "f\0",
+                                  4));
+  RunResult r = inlayer({"-i"}, "wide.cov\na.cov\na.ps\n\n", d.path());
+  EXPECT_EQ(r.status, 0);
+  const std::string in = "Enter name of input file, or press ENTER to quit: ";
+  const std::string out = "Enter name of output file, or press ENTER to quit: ";
+  EXPECT_EQ(r.out,
+            in + "Couldn't translate wide.cov: UTF-16 text; save it as UTF-8\n" + in + out + in);
+  EXPECT_EQ(r.err, "");
+  std::string a = read_file(d.file("a.ps"));
+  EXPECT_EQ(a.substr(a.size() - 13), "(A)FullTitle\n");
 }
 
 TEST(Interactive, TestModeAndEarlierOutput) {

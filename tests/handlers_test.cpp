@@ -117,7 +117,6 @@ const Case kCases[] = {
     {"full title", "()FullTitle\n", ""},
     {"left title \t  padded  ", "(padded  )LeftTitle\n", ""},
     {"full title Caf\\351", "(Caf\\351)FullTitle\n", ""},
-    {"full title Caf\xe9", "(Caf\xe9)FullTitle\n", ""},
     // Backslashes that would break the literal: at the end, and in front of
     // a parenthesis.
     {"full title ends\\", "(ends\\\\)FullTitle\n", ""},
@@ -191,6 +190,122 @@ TEST(Handlers, OutputAndMessages) {
     EXPECT_EQ(t.body, c.output);
     EXPECT_EQ(t.err, c.err);
   }
+}
+
+// The text of a line that is not UTF-8 goes into its string literals as
+// UTF-8, read as windows-1252; every other byte is written as it stands.
+const Case kEncodingCases[] = {
+    // UTF-8 as written.
+    {"full title Bj\xC3\xB6rk", "(Bj\xC3\xB6rk)FullTitle\n", ""},
+    {"\t\xCE\x95\xCE\xBB \xF0\x9F\x8E\xB5", "(\xCE\x95\xCE\xBB \xF0\x9F\x8E\xB5)LeftSong\n", ""},
+    // Latin-1, in every command that writes its text as a string.
+    {"full title Caf\xE9", "(Caf\xC3\xA9)FullTitle\n", ""},
+    {"right artist Bj\xF6rk", "(Bj\xC3\xB6rk)RightArtist\n", ""},
+    {"left tab C\xF4t\xE9 A", "(C\xC3\xB4t\xC3\xA9 A)LeftTab\n", ""},
+    {"tapeno N\xBA 5", "(N\xC2\xBA 5)TapeNo\n", ""},
+    {"date 1 ao\xFBt", "(1 ao\xC3\xBBt)PrintDate\n", ""},
+    {"nr \xA9 dbx", "(\xC2\xA9 dbx)PrintNoise\n", ""},
+    {"center line \xC0 \xFF", "(\xC3\x80 \xC3\xBF)CenterLine\n", ""},
+    {"left song \xA0", "(\xC2\xA0)LeftSong\n", ""},
+    {" Mot\xF6rhead", "(Mot\xC3\xB6rhead)LeftSong\n", ""},
+    // Valid UTF-8 and a stray byte: the whole line is windows-1252.
+    {"full title Bj\xC3\xB6rk \xE9", "(Bj\xC3\x83\xC2\xB6rk \xC3\xA9)FullTitle\n", ""},
+    // Backslash escapes are kept, also one in front of a converted byte.
+    {"full title Caf\xE9 \\351 \\(x\\) \\\xE9 end\\",
+     "(Caf\xC3\xA9 \\351 \\(x\\) \\\xC3\xA9 end\\\\)FullTitle\n", ""},
+    // Both texts of a two-part line.
+    {"doublesong Na\xEFve\t3\x96"
+     "45",
+     "(Na\xC3\xAFve)(3\xE2\x80\x93"
+     "45)DoubleSong\n",
+     ""},
+    {"doubleline \x93Quoted\x94\t\x85",
+     "(\xE2\x80\x9CQuoted\xE2\x80\x9D)(\xE2\x80\xA6)DoubleLine\n", ""},
+    // Settings, fonts, comments and user code keep their bytes.
+    {"set Caf\xE9 (Caf\xE9)", "/Caf\xE9 (Caf\xE9) def\n", ""},
+    {"newfont /Caf\xE9 9", "/Caf\xE9 9 NewFont\n", ""},
+    {"% Caf\xE9", "% Caf\xE9\n", ""},
+    {"begcode\n(Caf\xE9) show\nendcode",
+     "%%%%%%%%%%%%%%%%%%%%%%\n%% BEGIN USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\n"
+     "(Caf\xE9) show\n"
+     "%%%%%%%%%%%%%%%%%%%%%%\n%% END USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\n",
+     ""},
+    // Messages show the line as written.
+    {"Caf\xE9 title", "", "Error: Command not found (caf\xE9 title)\n"},
+    {"doublesong Caf\xE9", "", "No second string given for double song (doublesong Caf\xE9)\n"},
+    // A byte order mark is no text at the start of the input, and text
+    // elsewhere.
+    {"\xEF\xBB\xBF"
+     "full title A\n\xEF\xBB\xBF",
+     "(A)FullTitle\n", "Error: Command not found (\xEF\xBB\xBF)\n"},
+};
+
+TEST(Handlers, TextEncodings) {
+  for (const Case& c : kEncodingCases) {
+    SCOPED_TRACE(c.input);
+    Translation t = translate(c.input);
+    EXPECT_EQ(t.body, c.output);
+    EXPECT_EQ(t.err, c.err);
+  }
+}
+
+// Each of the bytes 0x80 to 0x9F, where windows-1252 differs from Latin-1,
+// as the character that the WHATWG Encoding Standard gives it; the five
+// bytes it leaves unassigned are the C1 controls of the same value.
+TEST(Handlers, Windows1252Bytes0x80To0x9F) {
+  const char* const characters[32] = {
+      "€",      "\u0081", "‚", "ƒ", "„", "…",      "†", "‡",       // 80-87
+      "ˆ",      "‰",      "Š", "‹", "Œ", "\u008D", "Ž", "\u008F",  // 88-8F
+      "\u0090", "‘",      "’", "“", "”", "•",      "–", "—",       // 90-97
+      "˜",      "™",      "š", "›", "œ", "\u009D", "ž", "Ÿ",       // 98-9F
+  };
+  for (int i = 0; i < 32; ++i) {
+    const char byte = static_cast<char>(0x80 + i);
+    SCOPED_TRACE(0x80 + i);
+    Translation t = translate(std::string("\tx") + byte + "y");
+    EXPECT_EQ(t.body, std::string("(x") + characters[i] + "y)LeftSong\n");
+  }
+}
+
+// The line limit is 511 bytes as read; the text converted to UTF-8 may be
+// longer, and is written whole.
+TEST(Handlers, ConvertedLineLongerThanTheLimit) {
+  Translation t = translate("\t" + std::string(510, '\x80'));
+  std::string euros;
+  for (int i = 0; i < 510; ++i) euros += "€";
+  EXPECT_EQ(t.body, "(" + euros + ")LeftSong\n");
+  EXPECT_EQ(t.err, "");
+}
+
+// Where the 511-byte read splits a line of UTF-8 inside a character, both
+// pieces keep their bytes; a stray byte anywhere in the line makes both
+// pieces windows-1252.
+TEST(Handlers, LineSplitInsideACharacter) {
+  const std::string head = "\t" + std::string(509, 'a');
+  Translation t = translate(head + "\xC3\xA9 x\n");
+  EXPECT_EQ(t.body, "(" + std::string(509, 'a') + "\xC3)LeftSong\n");
+  EXPECT_EQ(t.err, "Error: Command not found (\xA9 x)\n");
+
+  t = translate(head + "\xC3\xA9 title \xE9\n");
+  EXPECT_EQ(t.body, "(" + std::string(509, 'a') + "\xC3\x83)LeftSong\n");
+  EXPECT_EQ(t.err, "Error: Command not found (\xA9 title \xE9)\n");
+}
+
+// The test report shows every line as written.
+TEST(Handlers, TestModeKeepsTheBytes) {
+  std::string messages;
+  Diagnostics diagnostics("inlayer", &messages);
+  Translator translator(cover_prologue_text(), diagnostics);
+  std::string out;
+  {
+    InStream in("\xEF\xBB\xBF\tCaf\xE9\nFull Title Caf\xE9\n% \xE9\n");
+    OutStream ofp(&out);
+    translator.translate(in, ofp, CoverType::cassette, Mode::test);
+  }
+  EXPECT_EQ(out,
+            "inlayer: Testing input cassette file ...\nCopying line: \tCaf\xE9\n"
+            "Command found (title) >>full title Caf\xE9<<\n% \xE9\n");
+  EXPECT_EQ(messages, "");
 }
 
 TEST(Handlers, DatCoverFraming) {

@@ -7,6 +7,7 @@
 
 #include "command_table.h"
 #include "recognize.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -67,12 +68,15 @@ std::string comment_fault(std::string_view line) {
   return "";
 }
 
-// A prologue call: string literals, then a defined name.
-std::string call_fault(std::string_view line, const std::set<std::string, std::less<>>& names) {
+// A prologue call: string literals, then a defined name. Each literal holds
+// UTF-8; where the input has lines longer than 511 bytes (`split_lines`),
+// a literal may end inside a character, cut where the line was.
+std::string call_fault(std::string_view line, const std::set<std::string, std::less<>>& names,
+                       bool split_lines) {
   std::size_t p = 0;
   while (p < line.size() && line[p] == '(') {
     int depth = 1;
-    ++p;
+    const std::size_t body = ++p;
     while (depth > 0) {
       if (p >= line.size()) return "string literal not closed on its line";
       char c = line[p];
@@ -85,6 +89,9 @@ std::string call_fault(std::string_view line, const std::set<std::string, std::l
       if (c == ')') --depth;
       ++p;
     }
+    Utf8Check text;
+    text.take(line.substr(body, p - 1 - body));
+    if (split_lines ? text.broken() : !text.complete()) return "string literal not UTF-8";
   }
   std::string_view name = line.substr(p);
   if (name.empty()) return "string literal without a procedure";
@@ -168,6 +175,9 @@ std::string report_fault(std::string_view line, std::string_view report) {
 
 std::vector<std::string_view> input_lines(std::string_view input) {
   std::vector<std::string_view> lines;
+  if (input.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    input.remove_prefix(kUtf8ByteOrderMark.size());
+  }
   while (!input.empty()) {
     std::size_t take = std::min<std::size_t>(511, input.size());
     std::size_t lf = input.substr(0, take).find('\n');
@@ -207,6 +217,12 @@ std::string check_translation(std::string_view input, std::string_view output, i
   // at the first banner.
   const bool banner_in_input = input.find("%% BEGIN USER CODE") != std::string_view::npos ||
                                input.find("%% END USER CODE") != std::string_view::npos;
+  bool split_lines = false;  // a line of the input is read in pieces
+  for (std::string_view rest = input; !rest.empty() && !split_lines;) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    split_lines = end > 511;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
 
   for (std::size_t i = std::size(framing); i < lines.size(); ++i) {
     std::string_view line = lines[i];
@@ -232,7 +248,7 @@ std::string check_translation(std::string_view input, std::string_view output, i
     } else if (line[0] == '%') {
       what = comment_fault(line);
     } else {
-      what = call_fault(line, names);
+      what = call_fault(line, names, split_lines);
     }
     if (!what.empty()) return fault(i + 1, what, line);
   }

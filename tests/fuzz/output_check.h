@@ -24,6 +24,8 @@ std::set<std::string, std::less<>> defined_names(std::string_view prologue);
 //   '%' behind every form feed that more text follows;
 // - every other line is a prologue call: string literals, each closed on the
 //   same line, then one of `names`, with nothing between or behind them;
+//   each literal holds UTF-8, which only a line longer than 511 bytes,
+//   read in pieces, may leave cut at a literal's end;
 //   except the lines that are raw PostScript by design: user code blocks
 //   (between their banners), set lines ("/name value def") and newfont lines
 //   ("font size NewFont").
@@ -43,6 +45,7 @@ std::string check_test_report(std::string_view input, std::string_view output,
 // none an internal error.
 std::string check_messages(std::string_view messages, std::string_view prog);
 
-// The input lines as the translator reads them: pieces of at most 511 bytes
-// up to a line feed, each cut at its first carriage return.
+// The input lines as the translator reads them: behind a UTF-8 byte order
+// mark at the start, pieces of at most 511 bytes up to a line feed, each cut
+// at its first carriage return.
 std::vector<std::string_view> input_lines(std::string_view input);

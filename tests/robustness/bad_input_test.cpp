@@ -88,20 +88,22 @@ const BadFile kBadFiles[] = {
      "LeftSide\n(A" + kNul + "B)FullTitle\n(so" + kNul + "ng)LeftSong\n%" + kNul + "comment\n(a" +
          kNul + ")(b" + kNul + ")DoubleSong\n",
      "Error: Command not found (" + kNul + ")\nError: Command not found (left side" + kNul + ")\n"},
-    // The byte order mark is part of the first word; every line feed is
-    // followed by a NUL, which makes each later line a command line.
-    {"UTF-16 with byte order mark",
-     "\xff\xfe" + utf16le("full title Tape\r\nleft side\r\n\tSong\r\n"), "",
-     "Error: Command not found (\xff\xfe" + utf16le("full title Tape") + ")\n" +
+    // A byte order mark is no text at the start of a file; elsewhere it is.
+    {"UTF-8 byte order mark",
+     "\xef\xbb\xbf"
+     "full title A\n\xef\xbb\xbf"
+     "full title B\n",
+     "(A)FullTitle\n",
+     "Error: Command not found (\xef\xbb\xbf"
+     "full title B)\n"},
+    // UTF-16 without a byte order mark is not told from other bytes: every
+    // line feed is followed by a NUL, which makes each later line a command
+    // line.
+    {"UTF-16 without byte order mark", utf16le("full title Tape\r\nleft side\r\n\tSong\r\n"), "",
+     "Error: Command not found (" + utf16le("full title Tape") + ")\n" +
          "Error: Command not found (" + kNul + utf16le("left side") + ")\n" +
          "Error: Command not found (" + kNul + utf16le("\tSong") + ")\n" +
          "Error: Command not found (" + kNul + ")\n"},
-    {"UTF-8 byte order mark",
-     "\xef\xbb\xbf"
-     "full title A\nfull title B\n",
-     "(B)FullTitle\n",
-     "Error: Command not found (\xef\xbb\xbf"
-     "full title A)\n"},
     // Carriage returns alone do not end lines: one line, cut at the first.
     {"carriage returns as line ends", "full title A\rleft side\r\tSong\r", "(A)FullTitle\n", ""},
     {"no line end at all", "full title A", "(A)FullTitle\n", ""},
@@ -126,6 +128,30 @@ TEST(BadInput, OddBytesInDescriptionFiles) {
     r = inlaycat({path});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out == kPrepender + f.content);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// UTF-16 with its byte order mark, in either byte order, is refused: a
+// message naming the file, nothing written for it, the run going on. The
+// prepender copies it as it stands.
+TEST(BadInput, Utf16WithByteOrderMark) {
+  ScratchDir d;
+  const std::string text = utf16le("full title Tape\r\nleft side\r\n\tSong\r\n");
+  std::string big_endian = text;
+  for (std::size_t i = 0; i + 1 < big_endian.size(); i += 2)
+    std::swap(big_endian[i], big_endian[i + 1]);
+  for (const std::string& content : {"\xff\xfe" + text, "\xfe\xff" + big_endian}) {
+    std::string path = d.write("wide.cov", content);
+    std::string a = d.write("a.cov", "full title A\n");
+    RunResult r = inlayer({path, a});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, document("(A)FullTitle\n"));
+    EXPECT_EQ(r.err, "inlayer: Can't translate " + path + ": UTF-16 text; save it as UTF-8\n");
+
+    r = inlaycat({path});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == kPrepender + content);
     EXPECT_EQ(r.err, "");
   }
 }

@@ -66,6 +66,8 @@ TEST(OutputCheck, RejectsBrokenTranslations) {
       {"% x\r(oops) print\n", "carriage return in a comment"},
       {"%%%%%%%%%%%%%%%%%%%%%%\n%% BEGIN USER CODE\n%%%%%%%%%%%%%%%%%%%%%%\nx\n",
        "user code block without its end"},
+      {"(Caf\xE9)FullTitle\n", "string literal not UTF-8"},
+      {"(Bj\xC3\xB6rk)(\xC3)DoubleSong\n", "string literal not UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -79,6 +81,18 @@ TEST(OutputCheck, RejectsBrokenTranslations) {
             "the framing of page 1 is missing");
   EXPECT_EQ(check_translation("", kPrologue + kFraming + "WrapUp", 'c', kPrologue, names),
             "the output ends inside a line");
+}
+
+// A literal may end inside a character only where the input has a line
+// that is read in pieces; UTF-8 is accepted whole everywhere.
+TEST(OutputCheck, LiteralsOfSplitLines) {
+  const std::string cut = "(a\xC3)LeftSong\n(Bj\xC3\xB6rk)FullTitle\n";
+  EXPECT_EQ(check(cut, "\t" + std::string(600, 'a') + "\n"), "");
+  EXPECT_NE(check(cut, "\t" + std::string(510, 'a') + "\n"), "");
+  EXPECT_NE(check("(\xC3"
+                  "a)LeftSong\n",
+                  "\t" + std::string(600, 'a') + "\n"),
+            "");
 }
 
 TEST(OutputCheck, TestReport) {
@@ -116,7 +130,10 @@ TEST(OutputCheck, Messages) {
 }
 
 TEST(OutputCheck, InputLines) {
-  std::string input = "a\r\nb\n" + std::string(600, 'c') + "\nd";
+  std::string input =
+      "\xEF\xBB\xBF"
+      "a\r\nb\n" +
+      std::string(600, 'c') + "\nd";
   std::vector<std::string_view> lines = input_lines(input);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "a");

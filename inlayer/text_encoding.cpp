@@ -1,0 +1,127 @@
+// UTF-8 checks, the windows-1252 conversion and byte order marks.
+#include "text_encoding.h"
+
+#include <array>
+
+namespace {
+
+// What a first byte says about its sequence: how many continuation bytes
+// follow it, and the range that the first of them must lie in (narrower
+// than 0x80 to 0xBF where a wider one would allow an overlong form, a
+// surrogate or a code point past U+10FFFF). A byte that can begin no
+// sequence is `invalid`.
+struct Lead {
+  bool invalid;
+  unsigned continuations;
+  unsigned char low, high;
+};
+
+constexpr Lead lead_of(unsigned char b) {
+  if (b < 0x80) return {false, 0, 0x80, 0xBF};
+  if (b >= 0xC2 && b <= 0xDF) return {false, 1, 0x80, 0xBF};
+  if (b == 0xE0) return {false, 2, 0xA0, 0xBF};
+  if (b == 0xED) return {false, 2, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF) return {false, 2, 0x80, 0xBF};
+  if (b == 0xF0) return {false, 3, 0x90, 0xBF};
+  if (b >= 0xF1 && b <= 0xF3) return {false, 3, 0x80, 0xBF};
+  if (b == 0xF4) return {false, 3, 0x80, 0x8F};
+  return {true, 0, 0, 0};  // continuation bytes, C0, C1 and F5 to FF
+}
+
+// The code points of windows-1252's bytes 0x80 to 0x9F. From 0xA0 up it is
+// Latin-1, whose bytes are their own code points.
+constexpr std::array<std::uint16_t, 32> kWindows1252C1 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+// Appends code point `cp` (below U+10000, as every windows-1252 one is).
+void append_utf8(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool begins_as_utf16(std::string_view start) {
+  const std::string_view mark = start.substr(0, 2);
+  return mark == "\xFF\xFE" || mark == "\xFE\xFF";
+}
+
+std::size_t utf8_sequence_length(std::string_view s) {
+  if (s.empty()) return 0;
+  const Lead lead = lead_of(static_cast<unsigned char>(s[0]));
+  if (lead.invalid || s.size() <= lead.continuations) return 0;
+  for (std::size_t i = 1; i <= lead.continuations; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const unsigned char low = i == 1 ? lead.low : 0x80;
+    const unsigned char high = i == 1 ? lead.high : 0xBF;
+    if (b < low || b > high) return 0;
+  }
+  return lead.continuations + 1;
+}
+
+bool Utf8Check::take(std::string_view part) {
+  for (std::size_t i = 0; i < part.size() && !broken_; ++i) {
+    const auto b = static_cast<unsigned char>(part[i]);
+    if (awaited_ > 0) {
+      broken_ = b < low_ || b > high_;
+      --awaited_;
+      low_ = 0x80;
+      high_ = 0xBF;
+      continue;
+    }
+    if (b < 0x80) continue;
+    const Lead lead = lead_of(b);
+    broken_ = lead.invalid;
+    awaited_ = lead.continuations;
+    low_ = lead.low;
+    high_ = lead.high;
+  }
+  return !broken_;
+}
+
+bool is_utf8(std::string_view bytes) {
+  Utf8Check check;
+  return check.take(bytes) && check.complete();
+}
+
+void append_windows1252_as_utf8(std::string_view bytes, std::string& out) {
+  out.reserve(out.size() + 3 * bytes.size());
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      append_utf8(b < 0xA0 ? kWindows1252C1[b - 0x80] : b, out);
+    }
+  }
+}
+
+std::string windows1252_to_utf8(std::string_view bytes) {
+  std::string out;
+  append_windows1252_as_utf8(bytes, out);
+  return out;
+}
+
+std::string_view text_as_utf8(std::string_view text, TextEncoding encoding, std::string& storage) {
+  if (encoding == TextEncoding::utf8) return text;
+  storage.clear();
+  append_windows1252_as_utf8(text, storage);
+  return storage;
+}
+
+std::string as_utf8(std::string_view line) {
+  return line_encoding(line) == TextEncoding::windows1252 ? windows1252_to_utf8(line)
+                                                          : std::string(line);
+}

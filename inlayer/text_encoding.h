@@ -1,0 +1,92 @@
+// Encodings of description text: UTF-8 checks, windows-1252 read as UTF-8,
+// and the byte order marks that editors put at the start of a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "byte_scan.h"
+
+// How the text of a line reads: the string literals of the output always
+// hold UTF-8, so a windows-1252 text is converted on its way there.
+enum class TextEncoding { utf8, windows1252 };
+
+// The UTF-8 byte order mark, which some editors write at the start of a
+// file; it is no text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// True when `start`, the first bytes of an input, begin with the byte order
+// mark of UTF-16, in either byte order.
+bool begins_as_utf16(std::string_view start);
+
+// True when some byte of `text` is 128 or above. Eight bytes at a time, so
+// that a line of plain ASCII costs a few loads.
+inline bool has_byte_above_127(std::string_view text) {
+  using namespace byte_scan;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    std::uint64_t seen = load(p + n - 8);
+    for (std::size_t i = 0; i + 8 < n; i += 8) seen |= load(p + i);
+    return (seen & kHighs) != 0;
+  }
+  if (n >= 4) return ((load4(p) | load4(p + n - 4)) & kHighs) != 0;
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < n; ++i) seen |= static_cast<unsigned char>(p[i]);
+  return seen >= 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (1 for
+// an ASCII byte), or 0 when none begins there.
+std::size_t utf8_sequence_length(std::string_view s);
+
+// Checks UTF-8 that comes in parts, such as the stretches of a long line
+// read one after the other: a sequence may begin in one part and end in the
+// next. Well-formed means what RFC 3629 says: no overlong form, no
+// surrogate, nothing past U+10FFFF.
+class Utf8Check {
+ public:
+  // Takes the next part. Returns false once a byte has broken the rules
+  // (in this part or an earlier one).
+  bool take(std::string_view part);
+  // True when a byte has broken the rules.
+  bool broken() const { return broken_; }
+  // True when everything taken is well-formed UTF-8 to its end: nothing
+  // broken and no sequence still waiting for its last bytes.
+  bool complete() const { return !broken_ && awaited_ == 0; }
+
+ private:
+  unsigned awaited_ = 0;       // continuation bytes still to come
+  unsigned char low_ = 0x80;   // the range of the next one
+  unsigned char high_ = 0xBF;  //
+  bool broken_ = false;
+};
+
+// True when `bytes` are well-formed UTF-8 from start to end.
+bool is_utf8(std::string_view bytes);
+
+// How the translator reads a line, given whole as it was written: as
+// UTF-8 when it is (as every line of ASCII is), else as windows-1252.
+inline TextEncoding line_encoding(std::string_view line) {
+  return has_byte_above_127(line) && !is_utf8(line) ? TextEncoding::windows1252
+                                                    : TextEncoding::utf8;
+}
+
+// Appends `bytes`, read as windows-1252, to `out` as UTF-8. Windows-1252 is
+// Latin-1 with printable characters in place of most of the C1 controls
+// 0x80 to 0x9F; the five bytes it leaves unassigned (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) stand for the C1 code points of the same value, so every byte
+// has a character and nothing is lost.
+void append_windows1252_as_utf8(std::string_view bytes, std::string& out);
+
+// `bytes`, read as windows-1252, as UTF-8.
+std::string windows1252_to_utf8(std::string_view bytes);
+
+// `text`, the whole or a part of a line that reads in `encoding`, as UTF-8:
+// the text itself, or its conversion from windows-1252, held in `storage`.
+std::string_view text_as_utf8(std::string_view text, TextEncoding encoding, std::string& storage);
+
+// A whole line as UTF-8, read as the translator reads it (line_encoding).
+std::string as_utf8(std::string_view line);
