@@ -1,6 +1,7 @@
 // A cover in Latin, Greek and Cyrillic, translated by inlayer and made into
 // a PDF with ps2pdf as the README shows, embeds every font it uses and
-// gives its text back through pdftotext.
+// gives its text back through pdftotext; so does a cover described in
+// Latin-1, as older editors save it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,16 +13,44 @@
 
 namespace {
 
-TEST(PdfText, LatinGreekAndCyrillicComeBackFromThePdf) {
-  // ps2pdf comes with Ghostscript, the others with poppler-utils; where
-  // tests/run.sh requires every tool a missing one fails the test.
-  for (const char* tool : {"ps2pdf", "pdftotext", "pdffonts"}) {
-    if (!installed_tool(tool).empty()) continue;
-    if (std::getenv("INLAYER_REQUIRE_GS") != nullptr) FAIL() << tool << " is not installed";
-    GTEST_SKIP() << tool << " is not installed";
+// The tests need ps2pdf, which comes with Ghostscript, and pdftotext and
+// pdffonts from poppler-utils; where tests/run.sh requires every tool a
+// missing one fails the test, elsewhere it skips it.
+class PdfText : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"ps2pdf", "pdftotext", "pdffonts"}) {
+      if (!installed_tool(tool).empty()) continue;
+      if (std::getenv("INLAYER_REQUIRE_GS") != nullptr) FAIL() << tool << " is not installed";
+      GTEST_SKIP() << tool << " is not installed";
+    }
   }
-  const std::string ps2pdf = installed_tool("ps2pdf");
-  const std::string pdftotext = installed_tool("pdftotext");
+};
+
+// Translates `description` in `dir` and makes cover.pdf of it as the README
+// does. Returns false, with the test failed, when that goes wrong.
+bool make_pdf(const std::string& description, const ScratchDir& dir) {
+  RunResult translated = run_program(
+      {inlayer_path(), "-o", dir.file("cover.ps"), dir.write("cover.cov", description)});
+  EXPECT_EQ(translated.status, 0) << translated.err;
+  EXPECT_EQ(translated.err, "");
+  RunResult made =
+      run_program({installed_tool("ps2pdf"), "-dSAFER", "-dPDFSETTINGS=/prepress",
+                   "-dAutoRotatePages=/None", dir.file("cover.ps"), dir.file("cover.pdf")},
+                  "", "", 60);
+  EXPECT_EQ(made.status, 0) << made.err << made.out;
+  EXPECT_EQ(made.out + made.err, "");
+  return translated.status == 0 && made.status == 0;
+}
+
+// The text of cover.pdf in `dir`, as pdftotext reads it.
+std::string pdf_text(const ScratchDir& dir) {
+  RunResult text = run_program({installed_tool("pdftotext"), dir.file("cover.pdf"), "-"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  return text.out;
+}
+
+TEST_F(PdfText, LatinGreekAndCyrillicComeBackFromThePdf) {
   const std::string pdffonts = installed_tool("pdffonts");
 
   // What each line prints, as the description writes it.
@@ -57,16 +86,7 @@ TEST(PdfText, LatinGreekAndCyrillicComeBackFromThePdf) {
                                   "\t" +
                                   texts[9] + "\n";
   ScratchDir dir;
-  RunResult translated = run_program(
-      {inlayer_path(), "-o", dir.file("cover.ps"), dir.write("cover.cov", description)});
-  ASSERT_EQ(translated.status, 0) << translated.err;
-
-  RunResult made =
-      run_program({ps2pdf, "-dSAFER", "-dPDFSETTINGS=/prepress", "-dAutoRotatePages=/None",
-                   dir.file("cover.ps"), dir.file("cover.pdf")},
-                  "", "", 60);
-  ASSERT_EQ(made.status, 0) << made.err << made.out;
-  EXPECT_EQ(made.out + made.err, "");
+  ASSERT_TRUE(make_pdf(description, dir));
 
   // Every font is embedded: the "emb" column of the font list says yes.
   RunResult fonts = run_program({pdffonts, dir.file("cover.pdf")});
@@ -87,10 +107,40 @@ TEST(PdfText, LatinGreekAndCyrillicComeBackFromThePdf) {
         << fonts.out;
   }
 
-  RunResult text = run_program({pdftotext, dir.file("cover.pdf"), "-"});
-  ASSERT_EQ(text.status, 0) << text.err;
+  const std::string text = pdf_text(dir);
   for (const std::string& t : texts) {
-    EXPECT_NE(text.out.find(t), std::string::npos) << t << "\nnot in:\n" << text.out;
+    EXPECT_NE(text.find(t), std::string::npos) << t << "\nnot in:\n" << text;
+  }
+}
+
+// A description saved in windows-1252: its text prints as written, the
+// characters of the bytes 0x80 to 0x9F among it, and the escapes in it
+// print as before.
+TEST_F(PdfText, Latin1DescriptionComesBackFromThePdf) {
+  const std::string description =
+      "date 1 ao\xFBt 1987\n"
+      "full artist Bj\xF6rk & Sigur R\xF3s\n"
+      "full title Caf\xE9 \x93"
+      "Cr\xE8me\x94 \x96 5 \x80\n"
+      "left tab C\xF4t\xE9 A\n"
+      "right tab \\261 Side B\n"
+      "left side\n"
+      "\tMot\xF6rhead \x85\n"
+      "\tNa\xEFve Se\xF1or\x99\n"
+      "\t\x8Akoda \x8C"
+      "uvre \x9F\n"
+      "doublesong \xDC"
+      "ber Stra\xDF"
+      "e\t3:45\n";
+  // What each line prints, in UTF-8.
+  const std::vector<std::string> texts = {
+      "Date: 1 août 1987", "Björk & Sigur Rós", "Café “Crème” – 5 €", "Côté A",      "– Side B",
+      "Motörhead …",       "Naïve Señor™",      "Škoda Œuvre Ÿ",      "Über Straße", "3:45"};
+  ScratchDir dir;
+  ASSERT_TRUE(make_pdf(description, dir));
+  const std::string text = pdf_text(dir);
+  for (const std::string& t : texts) {
+    EXPECT_NE(text.find(t), std::string::npos) << t << "\nnot in:\n" << text;
   }
 }
 
