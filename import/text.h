@@ -1,26 +1,19 @@
-// Text for a cover description: UTF-8 checks, windows-1252 input, and lines
-// that the translator reads back exactly as the text was tagged.
+// Text for a cover description: windows-1252 input, and lines that the
+// translator reads back exactly as the text was tagged.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+// The UTF-8 checks and the windows-1252 conversion are the translator's
+// own (is_utf8, windows1252_to_utf8, as_utf8), so that the importer judges
+// text as the translator does.
+#include "text_encoding.h"
+
 // The translator reads at most 511 bytes of a line before its line end;
 // every line we write stays one below that.
 constexpr std::size_t kMaxLineBytes = 510;
-
-// True when `bytes` is well-formed UTF-8: no overlong forms, no surrogates,
-// nothing past U+10FFFF, no cut sequence.
-bool is_utf8(std::string_view bytes);
-
-// Reads `bytes` as windows-1252 (the five bytes it leaves unassigned stand
-// for the C1 code points of the same value) and writes them as UTF-8.
-std::string windows1252_to_utf8(std::string_view bytes);
-
-// `bytes` as UTF-8: unchanged when they already are, else read as
-// windows-1252.
-std::string as_utf8(std::string_view bytes);
 
 // A file name as a message shows it: as UTF-8 (a name that is not is read
 // as windows-1252), on one line, every control character shown as '?'.

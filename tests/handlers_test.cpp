@@ -181,21 +181,10 @@ const Case kCases[] = {
     {"\fx", "", "Error: Command not found (\fx)\n"},
     // After an error the translation goes on with the next line.
     {"bogus\nfull title X", "(X)FullTitle\n", "Error: Command not found (bogus)\n"},
-};
 
-TEST(Handlers, OutputAndMessages) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.input);
-    Translation t = translate(c.input);
-    EXPECT_EQ(t.body, c.output);
-    EXPECT_EQ(t.err, c.err);
-  }
-}
-
-// The text of a line that is not UTF-8 goes into its string literals as
-// UTF-8, read as windows-1252; every other byte is written as it stands.
-const Case kEncodingCases[] = {
-    // UTF-8 as written.
+    // Text encodings. The text of a line that is not UTF-8 goes into its
+    // string literals as UTF-8, read as windows-1252; every other byte is
+    // written as it stands. UTF-8 as written:
     {"full title Bj\xC3\xB6rk", "(Bj\xC3\xB6rk)FullTitle\n", ""},
     {"\t\xCE\x95\xCE\xBB \xF0\x9F\x8E\xB5", "(\xCE\x95\xCE\xBB \xF0\x9F\x8E\xB5)LeftSong\n", ""},
     // Latin-1, in every command that writes its text as a string.
@@ -214,10 +203,7 @@ const Case kEncodingCases[] = {
     {"full title Caf\xE9 \\351 \\(x\\) \\\xE9 end\\",
      "(Caf\xC3\xA9 \\351 \\(x\\) \\\xC3\xA9 end\\\\)FullTitle\n", ""},
     // Both texts of a two-part line.
-    {"doublesong Na\xEFve\t3\x96"
-     "45",
-     "(Na\xC3\xAFve)(3\xE2\x80\x93"
-     "45)DoubleSong\n",
+    {"doublesong Na\xEFve\t3:45 \x96 live", "(Na\xC3\xAFve)(3:45 \xE2\x80\x93 live)DoubleSong\n",
      ""},
     {"doubleline \x93Quoted\x94\t\x85",
      "(\xE2\x80\x9CQuoted\xE2\x80\x9D)(\xE2\x80\xA6)DoubleLine\n", ""},
@@ -240,8 +226,8 @@ const Case kEncodingCases[] = {
      "(A)FullTitle\n", "Error: Command not found (\xEF\xBB\xBF)\n"},
 };
 
-TEST(Handlers, TextEncodings) {
-  for (const Case& c : kEncodingCases) {
+TEST(Handlers, OutputAndMessages) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);
     Translation t = translate(c.input);
     EXPECT_EQ(t.body, c.output);
