@@ -1,10 +1,7 @@
 // What each command writes: prologue calls, definitions, user code.
 #include "handlers.h"
 
-#include <string>
-
 #include "postscript_text.h"
-#include "text_encoding.h"
 
 namespace {
 
@@ -49,9 +46,8 @@ void write_banner(OutStream& out, std::string_view title) {
 }  // namespace
 
 void write_text_call(HandlerContext& context, const Command& command, CommandLine& line) {
-  std::string converted;
-  write_call(text_as_utf8(without_leading_white(line.data), line.encoding, converted),
-             command.procedures.for_variation(line.variation), context.out);
+  write_call(without_leading_white(line.data), command.procedures.for_variation(line.variation),
+             context.out, line.encoding);
 }
 
 void write_plain_call(HandlerContext& context, const Command& command, CommandLine& line) {
@@ -108,11 +104,8 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No second string given for double song (", line.line.view(), ")"});
   }
-  std::string left_converted;
-  std::string right_converted;
-  write_call(text_as_utf8(left, line.encoding, left_converted),
-             text_as_utf8(right, line.encoding, right_converted),
-             command.procedures.for_variation(line.variation), context.out);
+  write_call(left, right, command.procedures.for_variation(line.variation), context.out,
+             line.encoding);
 }
 
 void copy_user_code(HandlerContext& context, const Command&, CommandLine& line) {
@@ -131,9 +124,9 @@ void report_stray_user_code_end(HandlerContext& context, const Command&, Command
 
 void write_song_line(HandlerContext& context, std::string_view line, TextEncoding encoding) {
   line.remove_prefix(1);  // the tab or space that makes it a song line
-  std::string converted;
-  write_call(text_as_utf8(without_leading_white(line), encoding, converted),
-             kSongProcedures.for_variation(context.state.song_justification), context.out);
+  write_call(without_leading_white(line),
+             kSongProcedures.for_variation(context.state.song_justification), context.out,
+             encoding);
 }
 
 void write_comment_line(OutStream& out, std::string_view line) {

@@ -14,8 +14,9 @@ inline constexpr ProcedureNames kSongProcedures =
     per_variation("LeftSong", "RightSong", "CenterSong", "CenterSong");
 
 // Command handlers (see Handler in command.h). Each writes one line unless
-// it says otherwise. Texts go into string literals as UTF-8 (text_as_utf8);
-// everything else is written with the bytes of the line.
+// it says otherwise. Texts go into string literals as UTF-8, converted from
+// windows-1252 where the line reads so; everything else is written with the
+// bytes of the line.
 
 // The data part, after its leading white space, as a string literal, then
 // the command's procedure for the variation: "(Greatest Hits)LeftTitle".

@@ -124,6 +124,48 @@ char* put_body(const char*& from, const char* stop, const char* end, char* out) 
   return out;
 }
 
+// The most that a literal body of `size` bytes of windows-1252 text can
+// grow to: every byte a character of three bytes in UTF-8.
+constexpr std::size_t max_converted_body(std::size_t size) { return 3 * size; }
+
+// Writes the body of a literal for `text`, read as windows-1252, at `out`
+// as UTF-8, with the escapes of put_body; `out` has room for
+// max_converted_body(text.size()) bytes. Returns where the writing ended.
+char* put_converted_body(std::string_view text, char* out) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    // Eight bytes at a time: they go out whole, and the writing goes on from
+    // the first that may need an escape or a conversion. (The room suffices:
+    // eight or more bytes are still to come.)
+    if (end - p >= 8) {
+      const std::uint64_t w = byte_scan::load(p);
+      const std::uint64_t marks = special_marks(w) | (w & byte_scan::kHighs);
+      std::memcpy(out, p, 8);
+      if (marks == 0) {
+        p += 8;
+        out += 8;
+        continue;
+      }
+      const unsigned plain = byte_scan::first_mark(marks);
+      p += plain;
+      out += plain;
+    }
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80) {
+      out = put_windows1252_as_utf8(byte, out);
+      ++p;
+    } else if (is_special(*p)) {
+      const Escape e = put_special(p, end, out);
+      p += e.taken;
+      out += e.written;
+    } else {
+      *out++ = *p++;
+    }
+  }
+  return out;
+}
+
 // A text too long to claim room for at once goes out in pieces of this
 // size; the room for one piece never exceeds what a stream grants.
 constexpr std::size_t kPiece = (OutStream::kMaxClaim - 2) / 2 - 1;
@@ -172,9 +214,35 @@ char* put_name(std::string_view name, char* at) {
   return at + n;
 }
 
+// Writes the call of write_call for the `texts` of a windows-1252 line.
+template <std::size_t N>
+[[gnu::noinline]] void write_converted_call_of(const std::string_view (&texts)[N],
+                                               std::string_view procedure, OutStream& out) {
+  std::size_t room = procedure.size() + 1;
+  for (std::string_view text : texts) room += max_converted_body(text.size()) + 2;
+  if (room > OutStream::kMaxClaim) {
+    for (std::string_view text : texts) write_string_literal(windows1252_to_utf8(text), out);
+    out.write(procedure);
+    out.put('\n');
+    return;
+  }
+  char* const start = out.claim(room);
+  char* at = start;
+  for (std::string_view text : texts) {
+    *at++ = '(';
+    at = put_converted_body(text, at);
+    *at++ = ')';
+  }
+  at = put_name(procedure, at);
+  *at++ = '\n';
+  out.commit(static_cast<std::size_t>(at - start));
+}
+
 // Writes the call of write_call for the `texts`.
 template <std::size_t N>
-void write_call_of(const std::string_view (&texts)[N], std::string_view procedure, OutStream& out) {
+void write_call_of(const std::string_view (&texts)[N], std::string_view procedure, OutStream& out,
+                   TextEncoding encoding) {
+  if (encoding == TextEncoding::windows1252) return write_converted_call_of(texts, procedure, out);
   std::size_t room = procedure.size() + 1;
   for (std::string_view text : texts) room += max_body(text.size()) + 2;
   if (room > OutStream::kMaxClaim) {
@@ -200,15 +268,16 @@ void write_call_of(const std::string_view (&texts)[N], std::string_view procedur
 
 }  // namespace
 
-void write_call(std::string_view text, std::string_view procedure, OutStream& out) {
+void write_call(std::string_view text, std::string_view procedure, OutStream& out,
+                TextEncoding encoding) {
   const std::string_view texts[] = {text};
-  write_call_of(texts, procedure, out);
+  write_call_of(texts, procedure, out, encoding);
 }
 
 void write_call(std::string_view first, std::string_view second, std::string_view procedure,
-                OutStream& out) {
+                OutStream& out, TextEncoding encoding) {
   const std::string_view texts[] = {first, second};
-  write_call_of(texts, procedure, out);
+  write_call_of(texts, procedure, out, encoding);
 }
 
 std::string_view justification_word(Variation variation) {

@@ -8,6 +8,7 @@
 #include "command.h"
 #include "diagnostics.h"
 #include "stream.h"
+#include "text_encoding.h"
 
 // Writes `text` as one PostScript string literal, with no space or line end
 // around it. Parentheses and braces are escaped with a backslash. A
@@ -22,10 +23,15 @@ void append_string_literal(std::string_view text, std::string& out);
 
 // Writes a prologue call on a line of its own: the text as a string
 // literal, then `procedure`, then a line end: "(Greatest Hits)LeftTitle".
-void write_call(std::string_view text, std::string_view procedure, OutStream& out);
+// The text comes from a line that reads in `encoding`: so that every
+// literal holds UTF-8, a windows-1252 text is written as UTF-8; its bytes
+// from 128 up become characters of two or three bytes, the others are
+// written as write_string_literal writes them.
+void write_call(std::string_view text, std::string_view procedure, OutStream& out,
+                TextEncoding encoding = TextEncoding::utf8);
 // The same with two texts: "(Intro)(3:45)DoubleSong".
 void write_call(std::string_view first, std::string_view second, std::string_view procedure,
-                OutStream& out);
+                OutStream& out, TextEncoding encoding = TextEncoding::utf8);
 
 // The justification word of a variation: "Left", "Right", "Full" or
 // "Center"; empty for any other value.

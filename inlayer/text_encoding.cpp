@@ -37,20 +37,6 @@ constexpr std::array<std::uint16_t, 32> kWindows1252C1 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-// Appends code point `cp` (below U+10000, as every windows-1252 one is).
-void append_utf8(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 bool begins_as_utf16(std::string_view start) {
@@ -72,7 +58,14 @@ std::size_t utf8_sequence_length(std::string_view s) {
 }
 
 bool Utf8Check::take(std::string_view part) {
-  for (std::size_t i = 0; i < part.size() && !broken_; ++i) {
+  const std::size_t n = part.size();
+  for (std::size_t i = 0; i < n && !broken_; ++i) {
+    // Plain ASCII between the sequences, eight bytes at a time.
+    while (awaited_ == 0 && n - i >= 8 &&
+           (byte_scan::load(part.data() + i) & byte_scan::kHighs) == 0) {
+      i += 8;
+    }
+    if (i == n) break;
     const auto b = static_cast<unsigned char>(part[i]);
     if (awaited_ > 0) {
       broken_ = b < low_ || b > high_;
@@ -96,29 +89,27 @@ bool is_utf8(std::string_view bytes) {
   return check.take(bytes) && check.complete();
 }
 
-void append_windows1252_as_utf8(std::string_view bytes, std::string& out) {
-  out.reserve(out.size() + 3 * bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out += c;
-    } else {
-      append_utf8(b < 0xA0 ? kWindows1252C1[b - 0x80] : b, out);
-    }
+char* put_windows1252_as_utf8(unsigned char byte, char* out) {
+  const std::uint32_t cp = byte >= 0x80 && byte < 0xA0 ? kWindows1252C1[byte - 0x80] : byte;
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {  // below U+10000, as every character of windows-1252 is
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-std::string windows1252_to_utf8(std::string_view bytes) {
-  std::string out;
-  append_windows1252_as_utf8(bytes, out);
   return out;
 }
 
-std::string_view text_as_utf8(std::string_view text, TextEncoding encoding, std::string& storage) {
-  if (encoding == TextEncoding::utf8) return text;
-  storage.clear();
-  append_windows1252_as_utf8(text, storage);
-  return storage;
+std::string windows1252_to_utf8(std::string_view bytes) {
+  std::string out(3 * bytes.size(), '\0');
+  char* end = out.data();
+  for (char c : bytes) end = put_windows1252_as_utf8(static_cast<unsigned char>(c), end);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
 }
 
 std::string as_utf8(std::string_view line) {

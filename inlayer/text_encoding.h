@@ -74,19 +74,17 @@ inline TextEncoding line_encoding(std::string_view line) {
                                                     : TextEncoding::utf8;
 }
 
-// Appends `bytes`, read as windows-1252, to `out` as UTF-8. Windows-1252 is
-// Latin-1 with printable characters in place of most of the C1 controls
-// 0x80 to 0x9F; the five bytes it leaves unassigned (0x81, 0x8D, 0x8F,
-// 0x90, 0x9D) stand for the C1 code points of the same value, so every byte
-// has a character and nothing is lost.
-void append_windows1252_as_utf8(std::string_view bytes, std::string& out);
-
-// `bytes`, read as windows-1252, as UTF-8.
+// `bytes`, read as windows-1252, as UTF-8. Windows-1252 is Latin-1 with
+// printable characters in place of most of the C1 controls 0x80 to 0x9F;
+// the five bytes it leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand
+// for the C1 code points of the same value, so every byte has a character
+// and nothing is lost.
 std::string windows1252_to_utf8(std::string_view bytes);
 
-// `text`, the whole or a part of a line that reads in `encoding`, as UTF-8:
-// the text itself, or its conversion from windows-1252, held in `storage`.
-std::string_view text_as_utf8(std::string_view text, TextEncoding encoding, std::string& storage);
+// Writes the character of the windows-1252 byte `byte` at `out` as UTF-8,
+// one to three bytes; returns the end of what it wrote.
+char* put_windows1252_as_utf8(unsigned char byte, char* out);
 
-// A whole line as UTF-8, read as the translator reads it (line_encoding).
+// A whole line, or its text, as UTF-8, read as the translator reads it
+// (line_encoding): as it stands, or converted from windows-1252.
 std::string as_utf8(std::string_view line);

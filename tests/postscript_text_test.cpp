@@ -1,6 +1,6 @@
 // String literals of every length: texts put together from pieces whose
 // literal form is known, written whole, appended to a string and inside a
-// call.
+// call, also from a windows-1252 line.
 #include "postscript_text.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,9 @@ namespace {
 struct Piece {
   std::string text;
   std::string literal;  // how the text reads inside a string literal
+  // How it reads there when the text comes from a windows-1252 line: the
+  // same, but for the bytes from 128 up, written as UTF-8.
+  std::string converted = literal;
 };
 
 // None ends with a backslash, so no piece changes how the next one reads.
@@ -32,14 +35,18 @@ const Piece kPieces[] = {
     {"\\{", "\\\\{"},    // a backslash, then an escaped brace
     {"100% ", "100% "},
     {"\t", "\t"},
-    {"\xe9t\xe9", "\xe9t\xe9"},
+    {"\xe9t\xe9", "\xe9t\xe9", "été"},
+    {"\x80\x9f(\x81", "\x80\x9f\\(\x81", "€Ÿ\\(\u0081"},
+    {"\xa0\xff", "\xa0\xff", "\u00a0ÿ"},
+    {"\\\xe9", "\\\xe9", "\\é"},  // a backslash in front of a converted byte
     {"]|\x7f[", "]|\x7f["},
     {std::string("\0", 1), std::string("\0", 1)},
 };
 
 struct Text {
   std::string text;
-  std::string literal;  // with its parentheses
+  std::string literal;    // with its parentheses
+  std::string converted;  // the same, from a windows-1252 line
 };
 
 // Pieces drawn at random until the text is at least `size` bytes long.
@@ -49,8 +56,10 @@ Text random_text(std::mt19937& random, std::size_t size) {
     const Piece& p = kPieces[random() % std::size(kPieces)];
     t.text += p.text;
     t.literal += p.literal;
+    t.converted += p.converted;
   }
   t.literal = "(" + t.literal + ")";
+  t.converted = "(" + t.converted + ")";
   return t;
 }
 
@@ -60,8 +69,10 @@ Text repeated(const Piece& p, std::size_t times) {
   for (std::size_t i = 0; i < times; ++i) {
     t.text += p.text;
     t.literal += p.literal;
+    t.converted += p.converted;
   }
   t.literal = "(" + t.literal + ")";
+  t.converted = "(" + t.converted + ")";
   return t;
 }
 
@@ -80,20 +91,21 @@ std::string appended(const std::string& text) {
   return out.substr(6);
 }
 
-std::string call(const std::string& text) {
+std::string call(const std::string& text, TextEncoding encoding = TextEncoding::utf8) {
   std::string out;
   {
     OutStream stream(&out);
-    write_call(text, "Proc", stream);
+    write_call(text, "Proc", stream, encoding);
   }
   return out;
 }
 
-std::string call(const std::string& first, const std::string& second) {
+std::string call(const std::string& first, const std::string& second,
+                 TextEncoding encoding = TextEncoding::utf8) {
   std::string out;
   {
     OutStream stream(&out);
-    write_call(first, second, "Proc", stream);
+    write_call(first, second, "Proc", stream, encoding);
   }
   return out;
 }
@@ -117,6 +129,9 @@ TEST(StringLiteral, EveryLength) {
     EXPECT_EQ(appended(t.text), t.literal);
     EXPECT_EQ(call(t.text), t.literal + "Proc\n");
     EXPECT_EQ(call(t.text, "x)"), t.literal + "(x\\))Proc\n");
+    EXPECT_EQ(call(t.text, TextEncoding::windows1252), t.converted + "Proc\n");
+    EXPECT_EQ(call("\xe9)", t.text, TextEncoding::windows1252),
+              "(\xc3\xa9\\))" + t.converted + "Proc\n");
   }
 }
 
@@ -130,6 +145,8 @@ TEST(StringLiteral, BackslashAtTheEnd) {
     const std::string expected = t.literal.substr(0, t.literal.size() - 1) + "\\\\)";
     EXPECT_EQ(written(t.text + "\\"), expected);
     EXPECT_EQ(call(t.text + "\\", "x"), expected + "(x)Proc\n");
+    EXPECT_EQ(call(t.text + "\\", "x", TextEncoding::windows1252),
+              t.converted.substr(0, t.converted.size() - 1) + "\\\\)(x)Proc\n");
   }
 }
 

@@ -93,20 +93,14 @@ TEST(TextEncoding, Windows1252UpperHalfAndAscii) {
   const std::string ascii = std::string("\0\t\x1F !~\x7F", 7) + "\\(351)";
   EXPECT_EQ(windows1252_to_utf8(ascii), ascii);
   EXPECT_EQ(windows1252_to_utf8("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
-
-  std::string out = "kept ";
-  append_windows1252_as_utf8("\xF6", out);
-  EXPECT_EQ(out, "kept \xC3\xB6");
 }
 
-// A line as the translator reads it, and a part of one.
+// A line as the translator reads it.
 TEST(TextEncoding, LinesAsUtf8) {
   EXPECT_EQ(as_utf8("Bj\xC3\xB6rk"), "Bj\xC3\xB6rk");
   EXPECT_EQ(as_utf8("Bj\xF6rk"), "Bj\xC3\xB6rk");
   EXPECT_EQ(as_utf8("Bj\xC3\xB6rk \xE9"), "Bj\xC3\x83\xC2\xB6rk \xC3\xA9");
-  std::string storage;
-  EXPECT_EQ(text_as_utf8("\xE9", TextEncoding::utf8, storage), "\xE9");
-  EXPECT_EQ(text_as_utf8("\xE9", TextEncoding::windows1252, storage), "\xC3\xA9");
+  EXPECT_EQ(as_utf8("\xC3"), "\xC3\x83");
 }
 
 TEST(TextEncoding, HighBytes) {
