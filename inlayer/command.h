@@ -73,8 +73,29 @@ struct LineBuffer {
   // Takes `line`, or its first 511 bytes: no line that the reader hands
   // out is longer.
   void assign(std::string_view line) {
-    length = line.copy(text, kSize - 1);
+    length = line.size() < kSize - 1 ? line.size() : kSize - 1;
+    copy_bytes(line.data(), length, text);
     text[length] = '\0';
+  }
+
+ private:
+  // Copies `n` bytes from `from` to `to` in moves of a fixed size, the last
+  // two of them overlapping, as fits the short lines of a description: a
+  // copy of unknown size, bounded as this one is, may otherwise be made a
+  // string instruction whose start alone costs more than such a line.
+  static void copy_bytes(const char* from, std::size_t n, char* to) {
+    if (n >= 16) {
+      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
   }
 };
 
@@ -114,7 +135,7 @@ struct CommandLine {
   LineBuffer& line;       // the whole line, as recognition left it: messages show it
   Variation variation;    // Variation::none when the line gives none
   std::string_view data;  // the data part: the rest of the line after the command word
-  TextEncoding encoding;  // how the line reads; its string literals hold UTF-8
+  LineEncoding encoding;  // how the line reads; its string literals hold UTF-8
 };
 
 // What a translation keeps between lines.

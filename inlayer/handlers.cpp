@@ -47,7 +47,7 @@ void write_banner(OutStream& out, std::string_view title) {
 
 void write_text_call(HandlerContext& context, const Command& command, CommandLine& line) {
   write_call(without_leading_white(line.data), command.procedures.for_variation(line.variation),
-             context.out, line.encoding);
+             context.out, {line.line.view(), line.encoding});
 }
 
 void write_plain_call(HandlerContext& context, const Command& command, CommandLine& line) {
@@ -91,6 +91,7 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No song titles given for double song (", line.line.view(), ")"});
   }
+  const SourceLine source{line.line.view(), line.encoding};  // whole, before the cut below
   std::string_view left = without_leading_white(line.data);
   const std::size_t tab = left.find('\t');
   std::string_view right;
@@ -104,8 +105,7 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No second string given for double song (", line.line.view(), ")"});
   }
-  write_call(left, right, command.procedures.for_variation(line.variation), context.out,
-             line.encoding);
+  write_call(left, right, command.procedures.for_variation(line.variation), context.out, source);
 }
 
 void copy_user_code(HandlerContext& context, const Command&, CommandLine& line) {
@@ -122,11 +122,11 @@ void report_stray_user_code_end(HandlerContext& context, const Command&, Command
   context.diagnostics.report_without_name({"EndCode without a BegCode!"});
 }
 
-void write_song_line(HandlerContext& context, std::string_view line, TextEncoding encoding) {
+void write_song_line(HandlerContext& context, std::string_view line, LineEncoding encoding) {
+  const SourceLine source{line, encoding};
   line.remove_prefix(1);  // the tab or space that makes it a song line
   write_call(without_leading_white(line),
-             kSongProcedures.for_variation(context.state.song_justification), context.out,
-             encoding);
+             kSongProcedures.for_variation(context.state.song_justification), context.out, source);
 }
 
 void write_comment_line(OutStream& out, std::string_view line) {

@@ -46,7 +46,7 @@ void report_stray_user_code_end(HandlerContext& context, const Command& command,
 // The call for a song line that reads in `encoding`, whose first byte (the
 // tab or space that made it a song line) is dropped with any white space
 // behind it: "(First Song)LeftSong" with the current song justification.
-void write_song_line(HandlerContext& context, std::string_view line, TextEncoding encoding);
+void write_song_line(HandlerContext& context, std::string_view line, LineEncoding encoding);
 
 // Copies a comment line, or an empty one, unchanged but for form feeds: in
 // PostScript a form feed ends a comment as a line end does, so a '%' goes

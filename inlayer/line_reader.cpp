@@ -85,7 +85,7 @@ void LineReader::judge_stretch() {
   }
   long_line_check_.take(std::string_view(begin_, text));
   const bool utf8 = stretch_ends_line_ ? long_line_check_.complete() : !long_line_check_.broken();
-  stretch_encoding_ = utf8 ? TextEncoding::utf8 : TextEncoding::windows1252;
+  stretch_encoding_ = utf8 ? LineEncoding::utf8 : LineEncoding::windows1252;
 }
 
 bool LineReader::next_of_any_kind(InputLine& line) {
@@ -109,8 +109,10 @@ bool LineReader::next_of_any_kind(InputLine& line) {
     refill();
   }
   if (whole_line && !within_long_line_) {
+    // Judged here, as what follows a carriage return is not in the text.
     const bool line_feed = begin_[length - 1] == '\n';
-    line.encoding = line_encoding(std::string_view(begin_, line_feed ? length - 1 : length));
+    line.encoding =
+        judged(line_encoding(std::string_view(begin_, line_feed ? length - 1 : length)));
   } else {
     if (stretch_left_ == 0) judge_stretch();  // moves the bytes in the block
     line.encoding = stretch_encoding_;

@@ -12,9 +12,10 @@
 // A line as the reader hands it out.
 struct InputLine {
   std::string_view text;  // without its line end: at most 511 bytes
-  // How the line, as it was written, reads (line_encoding). Every piece of
-  // a line longer than 511 bytes gets the encoding of the whole line.
-  TextEncoding encoding = TextEncoding::utf8;
+  // How the line, as it was written, reads (line_encoding). A whole line
+  // whose text is all of it is left unjudged; every piece of a line longer
+  // than 511 bytes gets the encoding of the whole line.
+  LineEncoding encoding = LineEncoding::unjudged;
 };
 
 class LineReader {
@@ -41,7 +42,7 @@ class LineReader {
       return next_of_any_kind(line);
     }
     line.text = std::string_view(begin_, static_cast<std::size_t>(lf - begin_));
-    line.encoding = line_encoding(line.text);
+    line.encoding = LineEncoding::unjudged;
     begin_ = lf + 1;
     return true;
   }
@@ -80,6 +81,6 @@ class LineReader {
   bool within_long_line_ = false;   // from its first piece to its last
   std::size_t stretch_left_ = 0;    // bytes of the stretch not yet handed out
   bool stretch_ends_line_ = false;  // the stretch runs to the end of the line
-  TextEncoding stretch_encoding_ = TextEncoding::utf8;
+  LineEncoding stretch_encoding_ = LineEncoding::utf8;
   Utf8Check long_line_check_;
 };

@@ -30,6 +30,22 @@ inline std::uint64_t special_marks(std::uint64_t w) {
          zero_marks((w | (kOnes * 0x04)) ^ (kOnes * 0x7f));  // { DEL
 }
 
+// What the body writer does with a byte from 128 up.
+enum class HighBytes {
+  plain,  // writes it as it stands
+  stop,   // ends the writing there, for the caller to see how the line reads
+};
+
+bool is_high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The marks of special_marks, and with HighBytes::stop the bytes from 128
+// up as well, exactly.
+template <HighBytes kHigh>
+inline std::uint64_t marks_of(std::uint64_t w) {
+  if constexpr (kHigh == HighBytes::stop) return special_marks(w) | (w & byte_scan::kHighs);
+  return special_marks(w);
+}
+
 // The most that a literal body of `size` bytes can grow to: every byte
 // escaped.
 constexpr std::size_t max_body(std::size_t size) { return 2 * size; }
@@ -64,6 +80,9 @@ inline Escape put_special(const char* p, const char* end, char* out) {
 // max_body(stop - from) bytes; `end` is the end of the whole text. Returns
 // where the writing ended and moves `from` past the bytes written: to
 // `stop`, or one past it when an escape pair of the user's own straddles it.
+// With HighBytes::stop the writing ends instead at the first byte from 128
+// up, if one comes first, and `from` moves to it.
+template <HighBytes kHigh>
 char* put_body(const char*& from, const char* stop, const char* end, char* out) {
   const char* p = from;
   // The bytes from `plain_from` up to `p` went out unchanged, just before
@@ -73,7 +92,7 @@ char* put_body(const char*& from, const char* stop, const char* end, char* out) 
   // the first special one among them, if any. Eight bytes go out even where
   // fewer are kept; the room suffices, as eight or more are still to come.
   while (stop - p >= 8) {
-    const std::uint64_t marks = special_marks(byte_scan::load(p));
+    const std::uint64_t marks = marks_of<kHigh>(byte_scan::load(p));
     std::memcpy(out, p, 8);
     if (marks == 0) {
       p += 8;
@@ -81,6 +100,10 @@ char* put_body(const char*& from, const char* stop, const char* end, char* out) 
       continue;
     }
     const unsigned plain = byte_scan::first_mark(marks);
+    if (kHigh == HighBytes::stop && is_high(p[plain])) {
+      from = p + plain;
+      return out + plain;
+    }
     if (!is_special(p[plain])) {
       p += plain + 1;  // a plain byte after all, already written
       out += plain + 1;
@@ -97,14 +120,14 @@ char* put_body(const char*& from, const char* stop, const char* end, char* out) 
   // four and the last four of four to seven bytes.
   const auto rest = static_cast<std::size_t>(stop - p);
   if (rest > 0 && stop - plain_from >= 8) {
-    if (special_marks(byte_scan::load(stop - 8)) == 0) {
+    if (marks_of<kHigh>(byte_scan::load(stop - 8)) == 0) {
       std::memcpy(out + rest - 8, stop - 8, 8);
       from = stop;
       return out + rest;
     }
   } else if (rest >= 4) {
     const std::uint64_t ends = byte_scan::load4(p) | byte_scan::load4(stop - 4) << 32;
-    if (special_marks(ends) == 0) {
+    if (marks_of<kHigh>(ends) == 0) {
       std::memcpy(out, p, 4);
       std::memcpy(out + rest - 4, stop - 4, 4);
       from = stop;
@@ -112,6 +135,7 @@ char* put_body(const char*& from, const char* stop, const char* end, char* out) 
     }
   }
   while (p < stop) {
+    if (kHigh == HighBytes::stop && is_high(*p)) break;
     if (is_special(*p)) {
       const Escape e = put_special(p, end, out);
       p += e.taken;
@@ -128,44 +152,6 @@ char* put_body(const char*& from, const char* stop, const char* end, char* out) 
 // grow to: every byte a character of three bytes in UTF-8.
 constexpr std::size_t max_converted_body(std::size_t size) { return 3 * size; }
 
-// Writes the body of a literal for `text`, read as windows-1252, at `out`
-// as UTF-8, with the escapes of put_body; `out` has room for
-// max_converted_body(text.size()) bytes. Returns where the writing ended.
-char* put_converted_body(std::string_view text, char* out) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    // Eight bytes at a time: they go out whole, and the writing goes on from
-    // the first that may need an escape or a conversion. (The room suffices:
-    // eight or more bytes are still to come.)
-    if (end - p >= 8) {
-      const std::uint64_t w = byte_scan::load(p);
-      const std::uint64_t marks = special_marks(w) | (w & byte_scan::kHighs);
-      std::memcpy(out, p, 8);
-      if (marks == 0) {
-        p += 8;
-        out += 8;
-        continue;
-      }
-      const unsigned plain = byte_scan::first_mark(marks);
-      p += plain;
-      out += plain;
-    }
-    const auto byte = static_cast<unsigned char>(*p);
-    if (byte >= 0x80) {
-      out = put_windows1252_as_utf8(byte, out);
-      ++p;
-    } else if (is_special(*p)) {
-      const Escape e = put_special(p, end, out);
-      p += e.taken;
-      out += e.written;
-    } else {
-      *out++ = *p++;
-    }
-  }
-  return out;
-}
-
 // A text too long to claim room for at once goes out in pieces of this
 // size; the room for one piece never exceeds what a stream grants.
 constexpr std::size_t kPiece = (OutStream::kMaxClaim - 2) / 2 - 1;
@@ -179,7 +165,8 @@ void write_string_literal(std::string_view text, OutStream& out) {
   while (p < end) {
     const std::size_t piece = std::min(static_cast<std::size_t>(end - p), kPiece);
     char* start = out.claim(max_body(piece) + 2);
-    out.commit(static_cast<std::size_t>(put_body(p, p + piece, end, start) - start));
+    out.commit(
+        static_cast<std::size_t>(put_body<HighBytes::plain>(p, p + piece, end, start) - start));
   }
   out.put(')');
 }
@@ -190,7 +177,7 @@ void append_string_literal(std::string_view text, std::string& out) {
   char* start = out.data() + at;
   const char* p = text.data();
   *start = '(';
-  char* last = put_body(p, p + text.size(), p + text.size(), start + 1);
+  char* last = put_body<HighBytes::plain>(p, p + text.size(), p + text.size(), start + 1);
   *last++ = ')';
   out.resize(static_cast<std::size_t>(last - out.data()));
 }
@@ -214,51 +201,58 @@ char* put_name(std::string_view name, char* at) {
   return at + n;
 }
 
-// Writes the call of write_call for the `texts` of a windows-1252 line.
+// Writes the rest of a literal body, from the byte from 128 up at `p` to
+// `end`, the end of the text, at `out`, which has room for
+// max_converted_body(end - p) bytes: when `line` reads as windows-1252,
+// each byte from 128 up as the UTF-8 of its character and the bytes
+// between them as put_body writes them, else everything as put_body writes
+// it. An unjudged line is judged here. Returns where the writing ended.
+[[gnu::noinline]] char* put_from_high_byte(const char* p, const char* end, char* out,
+                                           const SourceLine& line) {
+  if (line.reads_as() == TextEncoding::utf8) return put_body<HighBytes::plain>(p, end, end, out);
+  while (p != end) {
+    out = put_windows1252_as_utf8(static_cast<unsigned char>(*p++), out);
+    out = put_body<HighBytes::stop>(p, end, end, out);
+  }
+  return out;
+}
+
+// Writes the call of write_call for texts too long to claim room for at
+// once.
 template <std::size_t N>
-[[gnu::noinline]] void write_converted_call_of(const std::string_view (&texts)[N],
-                                               std::string_view procedure, OutStream& out) {
-  std::size_t room = procedure.size() + 1;
-  for (std::string_view text : texts) room += max_converted_body(text.size()) + 2;
-  if (room > OutStream::kMaxClaim) {
-    for (std::string_view text : texts) write_string_literal(windows1252_to_utf8(text), out);
-    out.write(procedure);
-    out.put('\n');
-    return;
-  }
-  char* const start = out.claim(room);
-  char* at = start;
+[[gnu::noinline]] void write_long_call(const std::string_view (&texts)[N],
+                                       std::string_view procedure, OutStream& out,
+                                       const SourceLine& source) {
+  const bool convert = source.reads_as() == TextEncoding::windows1252;
   for (std::string_view text : texts) {
-    *at++ = '(';
-    at = put_converted_body(text, at);
-    *at++ = ')';
+    if (convert) {
+      write_string_literal(windows1252_to_utf8(text), out);
+    } else {
+      write_string_literal(text, out);
+    }
   }
-  at = put_name(procedure, at);
-  *at++ = '\n';
-  out.commit(static_cast<std::size_t>(at - start));
+  out.write(procedure);
+  out.put('\n');
 }
 
 // Writes the call of write_call for the `texts`.
 template <std::size_t N>
 void write_call_of(const std::string_view (&texts)[N], std::string_view procedure, OutStream& out,
-                   TextEncoding encoding) {
-  if (encoding == TextEncoding::windows1252) return write_converted_call_of(texts, procedure, out);
+                   const SourceLine& source) {
   std::size_t room = procedure.size() + 1;
-  for (std::string_view text : texts) room += max_body(text.size()) + 2;
-  if (room > OutStream::kMaxClaim) {
-    for (std::string_view text : texts) write_string_literal(text, out);
-    out.write(procedure);
-    out.put('\n');
-    return;
-  }
-  // The whole call in place, in one piece.
+  for (std::string_view text : texts) room += max_converted_body(text.size()) + 2;
+  if (room > OutStream::kMaxClaim) return write_long_call(texts, procedure, out, source);
+  // The whole call in place, in one piece. Each text goes out as it stands
+  // up to its first byte from 128 up, if it has one; from there on, as the
+  // line reads.
   char* const start = out.claim(room);
   char* at = start;
   for (std::string_view text : texts) {
     const char* p = text.data();
-    const char* end = p + text.size();
+    const char* const end = p + text.size();
     *at++ = '(';
-    at = put_body(p, end, end, at);
+    at = put_body<HighBytes::stop>(p, end, end, at);
+    if (p != end) at = put_from_high_byte(p, end, at, source);
     *at++ = ')';
   }
   at = put_name(procedure, at);
@@ -269,15 +263,15 @@ void write_call_of(const std::string_view (&texts)[N], std::string_view procedur
 }  // namespace
 
 void write_call(std::string_view text, std::string_view procedure, OutStream& out,
-                TextEncoding encoding) {
+                const SourceLine& source) {
   const std::string_view texts[] = {text};
-  write_call_of(texts, procedure, out, encoding);
+  write_call_of(texts, procedure, out, source);
 }
 
 void write_call(std::string_view first, std::string_view second, std::string_view procedure,
-                OutStream& out, TextEncoding encoding) {
+                OutStream& out, const SourceLine& source) {
   const std::string_view texts[] = {first, second};
-  write_call_of(texts, procedure, out, encoding);
+  write_call_of(texts, procedure, out, source);
 }
 
 std::string_view justification_word(Variation variation) {

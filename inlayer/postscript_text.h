@@ -23,15 +23,16 @@ void append_string_literal(std::string_view text, std::string& out);
 
 // Writes a prologue call on a line of its own: the text as a string
 // literal, then `procedure`, then a line end: "(Greatest Hits)LeftTitle".
-// The text comes from a line that reads in `encoding`: so that every
-// literal holds UTF-8, a windows-1252 text is written as UTF-8; its bytes
+// The text is a part of `source`. So that every literal holds UTF-8, the
+// text of a line that reads as windows-1252 is written as UTF-8: its bytes
 // from 128 up become characters of two or three bytes, the others are
-// written as write_string_literal writes them.
+// written as write_string_literal writes them. An unjudged line is judged
+// when its first byte from 128 up is met, and only then.
 void write_call(std::string_view text, std::string_view procedure, OutStream& out,
-                TextEncoding encoding = TextEncoding::utf8);
+                const SourceLine& source = SourceLine{});
 // The same with two texts: "(Intro)(3:45)DoubleSong".
 void write_call(std::string_view first, std::string_view second, std::string_view procedure,
-                OutStream& out, TextEncoding encoding = TextEncoding::utf8);
+                OutStream& out, const SourceLine& source = SourceLine{});
 
 // The justification word of a variation: "Left", "Right", "Full" or
 // "Center"; empty for any other value.

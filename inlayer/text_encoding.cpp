@@ -2,6 +2,9 @@
 #include "text_encoding.h"
 
 #include <array>
+#include <cstdint>
+
+#include "byte_scan.h"
 
 namespace {
 
@@ -37,6 +40,16 @@ constexpr std::array<std::uint16_t, 32> kWindows1252C1 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
+// The first byte from 128 up at or after `p`, or `end` when there is none.
+inline const char* next_high_byte(const char* p, const char* end) {
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t marks = byte_scan::load(p) & byte_scan::kHighs;
+    if (marks != 0) return p + byte_scan::first_mark(marks);
+  }
+  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return p;
+}
+
 }  // namespace
 
 bool begins_as_utf16(std::string_view start) {
@@ -58,35 +71,50 @@ std::size_t utf8_sequence_length(std::string_view s) {
 }
 
 bool Utf8Check::take(std::string_view part) {
-  const std::size_t n = part.size();
-  for (std::size_t i = 0; i < n && !broken_; ++i) {
-    // Plain ASCII between the sequences, eight bytes at a time.
-    while (awaited_ == 0 && n - i >= 8 &&
-           (byte_scan::load(part.data() + i) & byte_scan::kHighs) == 0) {
-      i += 8;
+  // The state in locals while the bytes go by: a byte written through a
+  // pointer to char could be any member, so members would be read again
+  // and again.
+  unsigned awaited = awaited_;
+  unsigned char low = low_;
+  unsigned char high = high_;
+  bool broken = broken_;
+  const char* p = part.data();
+  const char* const end = p + part.size();
+  while (p < end && !broken) {
+    if (awaited == 0) {
+      p = next_high_byte(p, end);  // over plain ASCII between the sequences
+      if (p == end) break;
     }
-    if (i == n) break;
-    const auto b = static_cast<unsigned char>(part[i]);
-    if (awaited_ > 0) {
-      broken_ = b < low_ || b > high_;
-      --awaited_;
-      low_ = 0x80;
-      high_ = 0xBF;
-      continue;
+    const auto b = static_cast<unsigned char>(*p++);
+    if (awaited > 0) {
+      broken = b < low || b > high;
+      --awaited;
+      low = 0x80;
+      high = 0xBF;
+    } else if (b >= 0x80) {
+      const Lead lead = lead_of(b);
+      broken = lead.invalid;
+      awaited = lead.continuations;
+      low = lead.low;
+      high = lead.high;
     }
-    if (b < 0x80) continue;
-    const Lead lead = lead_of(b);
-    broken_ = lead.invalid;
-    awaited_ = lead.continuations;
-    low_ = lead.low;
-    high_ = lead.high;
   }
-  return !broken_;
+  awaited_ = awaited;
+  low_ = low;
+  high_ = high;
+  broken_ = broken;
+  return !broken;
 }
 
 bool is_utf8(std::string_view bytes) {
-  Utf8Check check;
-  return check.take(bytes) && check.complete();
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while ((p = next_high_byte(p, end)) != end) {
+    const std::size_t length = utf8_sequence_length(std::string_view(p, end - p));
+    if (length == 0) return false;
+    p += length;
+  }
+  return true;
 }
 
 char* put_windows1252_as_utf8(unsigned char byte, char* out) {

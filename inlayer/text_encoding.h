@@ -3,11 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "byte_scan.h"
 
 // How the text of a line reads: the string literals of the output always
 // hold UTF-8, so a windows-1252 text is converted on its way there.
@@ -20,23 +17,6 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // True when `start`, the first bytes of an input, begin with the byte order
 // mark of UTF-16, in either byte order.
 bool begins_as_utf16(std::string_view start);
-
-// True when some byte of `text` is 128 or above. Eight bytes at a time, so
-// that a line of plain ASCII costs a few loads.
-inline bool has_byte_above_127(std::string_view text) {
-  using namespace byte_scan;
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  if (n >= 8) {
-    std::uint64_t seen = load(p + n - 8);
-    for (std::size_t i = 0; i + 8 < n; i += 8) seen |= load(p + i);
-    return (seen & kHighs) != 0;
-  }
-  if (n >= 4) return ((load4(p) | load4(p + n - 4)) & kHighs) != 0;
-  unsigned seen = 0;
-  for (std::size_t i = 0; i < n; ++i) seen |= static_cast<unsigned char>(p[i]);
-  return seen >= 0x80;
-}
 
 // The length of the well-formed UTF-8 sequence at the start of `s` (1 for
 // an ASCII byte), or 0 when none begins there.
@@ -70,8 +50,7 @@ bool is_utf8(std::string_view bytes);
 // How the translator reads a line, given whole as it was written: as
 // UTF-8 when it is (as every line of ASCII is), else as windows-1252.
 inline TextEncoding line_encoding(std::string_view line) {
-  return has_byte_above_127(line) && !is_utf8(line) ? TextEncoding::windows1252
-                                                    : TextEncoding::utf8;
+  return is_utf8(line) ? TextEncoding::utf8 : TextEncoding::windows1252;
 }
 
 // `bytes`, read as windows-1252, as UTF-8. Windows-1252 is Latin-1 with
@@ -88,3 +67,33 @@ char* put_windows1252_as_utf8(unsigned char byte, char* out);
 // A whole line, or its text, as UTF-8, read as the translator reads it
 // (line_encoding): as it stands, or converted from windows-1252.
 std::string as_utf8(std::string_view line);
+
+// How a line of a description reads, as far as it has been judged. Most
+// lines are whole lines of ASCII, and how they read never matters: a whole
+// line is left unjudged until a byte from 128 up of it is to be written
+// into a string literal.
+enum class LineEncoding : unsigned char {
+  unjudged,  // a whole line: it reads as its bytes say (line_encoding)
+  utf8,
+  windows1252,
+};
+
+constexpr LineEncoding judged(TextEncoding encoding) {
+  return encoding == TextEncoding::utf8 ? LineEncoding::utf8 : LineEncoding::windows1252;
+}
+
+// The line that texts come from: how it reads, and, while that is not yet
+// judged, its bytes, from which it is judged when needed.
+struct SourceLine {
+  std::string_view bytes;  // the whole line as written; needed only while unjudged
+  LineEncoding encoding = LineEncoding::utf8;
+
+  TextEncoding reads_as() const {
+    switch (encoding) {
+      case LineEncoding::unjudged: return line_encoding(bytes);
+      case LineEncoding::utf8: return TextEncoding::utf8;
+      case LineEncoding::windows1252: break;
+    }
+    return TextEncoding::windows1252;
+  }
+};

@@ -15,7 +15,7 @@
 
 namespace {
 
-// A line as read, with its encoding: 'u' for UTF-8, 'w' for windows-1252.
+// A line as read, with how it reads: 'u' for UTF-8, 'w' for windows-1252.
 struct Read {
   std::string text;
   char encoding;
@@ -32,7 +32,9 @@ std::vector<Read> reads_of(InStream& in) {
   LineReader reader(in);
   std::vector<Read> lines;
   for (InputLine line; reader.next(line);) {
-    lines.push_back({std::string(line.text), line.encoding == TextEncoding::utf8 ? 'u' : 'w'});
+    // An unjudged line is a whole line, which reads as its text says.
+    const TextEncoding reads_as = SourceLine{line.text, line.encoding}.reads_as();
+    lines.push_back({std::string(line.text), reads_as == TextEncoding::utf8 ? 'u' : 'w'});
   }
   return lines;
 }

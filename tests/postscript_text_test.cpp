@@ -17,6 +17,7 @@ struct Piece {
   // How it reads there when the text comes from a windows-1252 line: the
   // same, but for the bytes from 128 up, written as UTF-8.
   std::string converted = literal;
+  bool utf8 = true;  // a text that holds it may be UTF-8
 };
 
 // None ends with a backslash, so no piece changes how the next one reads.
@@ -35,10 +36,12 @@ const Piece kPieces[] = {
     {"\\{", "\\\\{"},    // a backslash, then an escaped brace
     {"100% ", "100% "},
     {"\t", "\t"},
-    {"\xe9t\xe9", "\xe9t\xe9", "été"},
-    {"\x80\x9f(\x81", "\x80\x9f\\(\x81", "€Ÿ\\(\u0081"},
-    {"\xa0\xff", "\xa0\xff", "\u00a0ÿ"},
-    {"\\\xe9", "\\\xe9", "\\é"},  // a backslash in front of a converted byte
+    {"\xe9t\xe9", "\xe9t\xe9", "été", false},
+    {"\x80\x9f(\x81", "\x80\x9f\\(\x81", "€Ÿ\\(\u0081", false},
+    {"\xa0\xff", "\xa0\xff", "\u00a0ÿ", false},
+    {"\\\xe9", "\\\xe9", "\\é", false},  // a backslash in front of a converted byte
+    {"Bj\xc3\xb6rk", "Bj\xc3\xb6rk", "Bj\xc3\x83\xc2\xb6rk"},  // UTF-8
+    {"\xe2\x82\xac)", "\xe2\x82\xac\\)", "\xc3\xa2\xe2\x80\x9a\xc2\xac\\)"},
     {"]|\x7f[", "]|\x7f["},
     {std::string("\0", 1), std::string("\0", 1)},
 };
@@ -47,6 +50,10 @@ struct Text {
   std::string text;
   std::string literal;    // with its parentheses
   std::string converted;  // the same, from a windows-1252 line
+  bool utf8 = true;       // the text is UTF-8
+  // How it reads from a whole line of its own, which reads as its bytes
+  // say.
+  const std::string& as_its_own_line() const { return utf8 ? literal : converted; }
 };
 
 // Pieces drawn at random until the text is at least `size` bytes long.
@@ -57,6 +64,7 @@ Text random_text(std::mt19937& random, std::size_t size) {
     t.text += p.text;
     t.literal += p.literal;
     t.converted += p.converted;
+    t.utf8 = t.utf8 && p.utf8;
   }
   t.literal = "(" + t.literal + ")";
   t.converted = "(" + t.converted + ")";
@@ -91,21 +99,24 @@ std::string appended(const std::string& text) {
   return out.substr(6);
 }
 
-std::string call(const std::string& text, TextEncoding encoding = TextEncoding::utf8) {
+// A line judged to read as windows-1252.
+const SourceLine kWindows1252{"", LineEncoding::windows1252};
+
+std::string call(const std::string& text, const SourceLine& source = SourceLine{}) {
   std::string out;
   {
     OutStream stream(&out);
-    write_call(text, "Proc", stream, encoding);
+    write_call(text, "Proc", stream, source);
   }
   return out;
 }
 
 std::string call(const std::string& first, const std::string& second,
-                 TextEncoding encoding = TextEncoding::utf8) {
+                 const SourceLine& source = SourceLine{}) {
   std::string out;
   {
     OutStream stream(&out);
-    write_call(first, second, "Proc", stream, encoding);
+    write_call(first, second, "Proc", stream, source);
   }
   return out;
 }
@@ -129,9 +140,16 @@ TEST(StringLiteral, EveryLength) {
     EXPECT_EQ(appended(t.text), t.literal);
     EXPECT_EQ(call(t.text), t.literal + "Proc\n");
     EXPECT_EQ(call(t.text, "x)"), t.literal + "(x\\))Proc\n");
-    EXPECT_EQ(call(t.text, TextEncoding::windows1252), t.converted + "Proc\n");
-    EXPECT_EQ(call("\xe9)", t.text, TextEncoding::windows1252),
-              "(\xc3\xa9\\))" + t.converted + "Proc\n");
+    EXPECT_EQ(call(t.text, kWindows1252), t.converted + "Proc\n");
+    EXPECT_EQ(call("\xe9)", t.text, kWindows1252), "(\xc3\xa9\\))" + t.converted + "Proc\n");
+    // The text as a whole line of its own, left unjudged.
+    const SourceLine own{t.text, LineEncoding::unjudged};
+    EXPECT_EQ(call(t.text, own), t.as_its_own_line() + "Proc\n");
+    // Two texts of one line: a stray byte in the second decides for the
+    // first, too.
+    const std::string line = t.text + "\t\xe9";
+    EXPECT_EQ(call(t.text, "\xe9", SourceLine{line, LineEncoding::unjudged}),
+              t.converted + "(\xc3\xa9)Proc\n");
   }
 }
 
@@ -145,7 +163,7 @@ TEST(StringLiteral, BackslashAtTheEnd) {
     const std::string expected = t.literal.substr(0, t.literal.size() - 1) + "\\\\)";
     EXPECT_EQ(written(t.text + "\\"), expected);
     EXPECT_EQ(call(t.text + "\\", "x"), expected + "(x)Proc\n");
-    EXPECT_EQ(call(t.text + "\\", "x", TextEncoding::windows1252),
+    EXPECT_EQ(call(t.text + "\\", "x", kWindows1252),
               t.converted.substr(0, t.converted.size() - 1) + "\\\\)(x)Proc\n");
   }
 }

@@ -103,17 +103,22 @@ TEST(TextEncoding, LinesAsUtf8) {
   EXPECT_EQ(as_utf8("\xC3"), "\xC3\x83");
 }
 
-TEST(TextEncoding, HighBytes) {
+// A stray byte, or a character, at every place of texts of every length up
+// to a few words of eight bytes: ASCII goes by eight bytes at a time.
+TEST(TextEncoding, EveryPlaceInTheText) {
   for (std::size_t length = 1; length <= 40; ++length) {
+    EXPECT_TRUE(is_utf8(std::string(length, 'a')));
     for (std::size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE(std::to_string(length) + " " + std::to_string(at));
       std::string text(length, 'a');
-      EXPECT_FALSE(has_byte_above_127(text));
       text[at] = '\x80';
-      EXPECT_TRUE(has_byte_above_127(text)) << length << " " << at;
+      EXPECT_FALSE(is_utf8(text));
+      text.replace(at, 1, "\xC3\xA9");
+      EXPECT_TRUE(is_utf8(text));
+      text.erase(at + 1, 1);  // the character cut short
+      EXPECT_FALSE(is_utf8(text));
     }
   }
-  EXPECT_FALSE(has_byte_above_127(""));
-  EXPECT_FALSE(has_byte_above_127(std::string(9, '\x7F')));
 }
 
 TEST(TextEncoding, Utf16ByteOrderMarks) {
