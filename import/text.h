@@ -19,9 +19,9 @@ constexpr std::size_t kMaxLineBytes = 510;
 // as windows-1252), on one line, every control character shown as '?'.
 std::string shown_name(std::string_view name);
 
-// The same, decided once for a whole file: a playlist or CUE sheet is in
-// one encoding, so a Latin-1 file whose one line happens to be valid UTF-8
-// is still read as Latin-1.
+// As as_utf8, but decided once for a whole file: a playlist or CUE sheet
+// is in one encoding, so a Latin-1 file whose one line happens to be valid
+// UTF-8 is still read as Latin-1.
 class TextDecoder {
  public:
   explicit TextDecoder(std::string_view whole_file) : utf8_(is_utf8(whole_file)) {}

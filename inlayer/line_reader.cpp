@@ -18,15 +18,14 @@ const char* find(const char* p, char c, std::size_t count) {
 
 }  // namespace
 
-LineReader::LineReader(InStream& in)
-    : in_(in), block_(kBlock), begin_(block_.data()), end_(block_.data()) {
-  const std::size_t mark = kUtf8ByteOrderMark.size();
-  while (static_cast<std::size_t>(end_ - begin_) < mark && !at_end_) refill();
-  if (std::string_view(begin_, std::min(static_cast<std::size_t>(end_ - begin_), mark)) ==
-      kUtf8ByteOrderMark) {
-    begin_ += mark;
-  }
+void skip_byte_order_mark(InStream& in) {
+  if (in.peek(kUtf8ByteOrderMark.size()) != kUtf8ByteOrderMark) return;
+  char mark[kUtf8ByteOrderMark.size()];
+  in.read_block(mark, sizeof mark);
 }
+
+LineReader::LineReader(InStream& in)
+    : in_(in), block_(kBlock), begin_(block_.data()), end_(block_.data()) {}
 
 void LineReader::move_unread_to_front() {
   char* const data = block_.data();

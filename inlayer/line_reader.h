@@ -18,9 +18,12 @@ struct InputLine {
   LineEncoding encoding = LineEncoding::unjudged;
 };
 
+// Reads past a UTF-8 byte order mark at the start of `in`, if there is
+// one: an editor may write it ahead of a description, and it is no text.
+void skip_byte_order_mark(InStream& in);
+
 class LineReader {
  public:
-  // Skips a UTF-8 byte order mark at the very start of the input.
   explicit LineReader(InStream& in);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;

@@ -56,6 +56,7 @@ void report_command_line(OutStream& out, const LineBuffer& line, const Recogniti
 }  // namespace
 
 void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode mode) {
+  skip_byte_order_mark(in);
   DescriptionInput input(in);
   HandlerContext context{out, diagnostics_, state_, input};
   const bool translating = mode == Mode::translate;

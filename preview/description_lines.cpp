@@ -24,14 +24,18 @@ class NumberedLines {
   explicit NumberedLines(InStream& in) : in_(in) {}
 
   bool next(LineBuffer& line) {
-    std::string_view text;
-    while (!pieces_ || !pieces_->next(text)) {
+    InputLine piece;
+    while (!pieces_ || !pieces_->next(piece)) {
       if (!next_file_line()) return false;
     }
-    line.assign(text);
+    line.assign(piece.text);
+    encoding_ = piece.encoding;
     return true;
   }
   long number() const { return number_; }
+  // How the line read last reads, as the translator judges it: a line of
+  // the file is read whole, so a long one is judged as a whole, too.
+  LineEncoding encoding() const { return encoding_; }
 
  private:
   // Takes the next line of the file, up to and including its line feed,
@@ -57,6 +61,7 @@ class NumberedLines {
   std::optional<InStream> file_line_in_;
   std::optional<LineReader> pieces_;
   long number_ = 0;
+  LineEncoding encoding_ = LineEncoding::unjudged;
 };
 
 // The lines of a user code block pass no text of the description's own.
@@ -96,6 +101,7 @@ std::vector<long> description_lines(InStream& description, const std::vector<Fin
   std::map<std::string, std::vector<long>> holders;
   for (const Finding& f : findings) holders[f.text];
 
+  skip_byte_order_mark(description);
   NumberedLines lines(description);
   SkippedUserCode user_code(lines);
   std::string written;
@@ -110,11 +116,11 @@ std::vector<long> description_lines(InStream& description, const std::vector<Fin
     const long number = lines.number();
     if (line.length == 0 || line.text[0] == '%') continue;  // a comment
     if (line.text[0] == '\t' || line.text[0] == ' ') {
-      write_song_line(context, line.view());
+      write_song_line(context, line.view(), lines.encoding());
     } else {
       const Recognition r = recognize(line);
       if (r.command == nullptr) continue;
-      CommandLine command_line{line, r.variation, r.data};
+      CommandLine command_line{line, r.variation, r.data, lines.encoding()};
       if (r.command->handler == copy_user_code) {
         // Read past the block: its strings are the user's own code.
         r.command->handler(context, *r.command, command_line);

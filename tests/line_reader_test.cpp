@@ -94,7 +94,7 @@ TEST(LineReader, Lines) {
 }
 
 // A UTF-8 byte order mark is skipped at the very start of the input, and
-// only there.
+// only there; the reader itself takes it as text.
 TEST(LineReader, ByteOrderMark) {
   const std::string bom = "\xEF\xBB\xBF";
   struct Case {
@@ -113,11 +113,20 @@ TEST(LineReader, ByteOrderMark) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(lines_of(c.input), c.lines);
+    InStream in(c.input);
+    skip_byte_order_mark(in);
+    EXPECT_EQ(texts(reads_of(in)), c.lines);
   }
+  EXPECT_EQ(lines_of(bom + "x"), (std::vector<std::string>{bom + "x"}));
+
   ScratchDir d;
-  EXPECT_EQ(texts(reads_of_file(d.write("bom.cov", bom + "% c\n\tSong\n"))),
-            (std::vector<std::string>{"% c", "\tSong"}));
+  const std::string path = d.write("bom.cov", bom + "% c\n\tSong\n");
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  InStream in(f);
+  skip_byte_order_mark(in);
+  EXPECT_EQ(texts(reads_of(in)), (std::vector<std::string>{"% c", "\tSong"}));
+  std::fclose(f);
 }
 
 // A line reads as UTF-8 when it is UTF-8 as a whole, as written, else as

@@ -212,6 +212,22 @@ const std::string kLongAndCarriageReturnLines =
     prints_finding("below", "0", "Tail") + prints_finding("below", "0", "After") +
     prints_finding("below", "0", "Last") + "endcode\n";
 
+// A description saved in Latin-1 behind a byte order mark, with a line of
+// UTF-8 among its lines: the translator writes the text of each Latin-1
+// line as UTF-8, and the prologue reports it so.
+const std::string kLatin1Lines =
+    "\xEF\xBB\xBF"
+    "full title \xC0 bient\xF4t\n"       // 1
+    "left side\n"                        // 2
+    "\tCaf\xE9\n"                        // 3
+    "\tBj\xC3\xB6rk\n"                   // 4: UTF-8
+    "doublesong Na\xEFve\t3 \x96 4\n" +  // 5
+    std::string("begcode\n") +
+    prints_finding("small", "5.00", "\xC3\x80 bient\xC3\xB4t") +
+    prints_finding("below", "0", "Caf\xC3\xA9") + prints_finding("below", "0", "Bj\xC3\xB6rk") +
+    prints_finding("wide", "1.00", "Na\xC3\xAFve") +
+    prints_finding("wide", "1.00", "3 \xE2\x80\x93 4") + "endcode\n";
+
 TEST(PreviewReport, EachFindingByLineOrByPageAndCover) {
   const struct {
     std::string input, content, base, err;
@@ -251,6 +267,13 @@ TEST(PreviewReport, EachFindingByLineOrByPageAndCover) {
        "long.cov:2: falls below the bottom edge of the cover: Tail\n"
        "long.cov:3: falls below the bottom edge of the cover: After\n"
        "long.cov:5: falls below the bottom edge of the cover: Last\n",
+       1},
+      {"latin.cov", kLatin1Lines, "latin",
+       "latin.cov:1: shrunk to 5.00 pt to fit: \xC3\x80 bient\xC3\xB4t\n"
+       "latin.cov:3: falls below the bottom edge of the cover: Caf\xC3\xA9\n"
+       "latin.cov:4: falls below the bottom edge of the cover: Bj\xC3\xB6rk\n"
+       "latin.cov:5: runs 1.00 pt past the edge of its column: Na\xC3\xAFve\n"
+       "latin.cov:5: runs 1.00 pt past the edge of its column: 3 \xE2\x80\x93 4\n",
        1},
   };
   for (const auto& c : cases) {
