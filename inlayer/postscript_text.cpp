@@ -217,22 +217,15 @@ char* put_name(std::string_view name, char* at) {
   return out;
 }
 
-// Writes the call of write_call for texts too long to claim room for at
-// once.
-template <std::size_t N>
-[[gnu::noinline]] void write_long_call(const std::string_view (&texts)[N],
-                                       std::string_view procedure, OutStream& out,
-                                       const SourceLine& source) {
-  const bool convert = source.reads_as() == TextEncoding::windows1252;
-  for (std::string_view text : texts) {
-    if (convert) {
-      write_string_literal(windows1252_to_utf8(text), out);
-    } else {
-      write_string_literal(text, out);
-    }
+// Writes `text` of `line` as a string literal as write_call does, for a
+// text too long to claim room for at once.
+[[gnu::noinline]] void write_long_literal(std::string_view text, const SourceLine& line,
+                                          OutStream& out) {
+  if (line.reads_as() == TextEncoding::windows1252) {
+    write_string_literal(windows1252_to_utf8(text), out);
+  } else {
+    write_string_literal(text, out);
   }
-  out.write(procedure);
-  out.put('\n');
 }
 
 // Writes the call of write_call for the `texts`.
@@ -241,7 +234,12 @@ void write_call_of(const std::string_view (&texts)[N], std::string_view procedur
                    const SourceLine& source) {
   std::size_t room = procedure.size() + 1;
   for (std::string_view text : texts) room += max_converted_body(text.size()) + 2;
-  if (room > OutStream::kMaxClaim) return write_long_call(texts, procedure, out, source);
+  if (room > OutStream::kMaxClaim) {
+    for (std::string_view text : texts) write_long_literal(text, source, out);
+    out.write(procedure);
+    out.put('\n');
+    return;
+  }
   // The whole call in place, in one piece. Each text goes out as it stands
   // up to its first byte from 128 up, if it has one; from there on, as the
   // line reads.
