@@ -64,7 +64,7 @@ std::string_view InStream::peek(std::size_t count) {
     // The bytes still unread go to the front of the block, and more behind
     // them.
     const std::size_t kept = window_.size();
-    std::memmove(block_.data(), window_.data(), kept);
+    if (kept > 0) std::memmove(block_.data(), window_.data(), kept);
     std::size_t got = kept;
     while (got < count && !at_end_) {
       const std::size_t n = std::fread(block_.data() + got, 1, block_.size() - got, file_);

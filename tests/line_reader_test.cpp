@@ -208,9 +208,9 @@ TEST(LineReader, LinesAcrossBlocks) {
     std::string line = repeat('a' + static_cast<char>(random() % 26), random() % 700);
     if (!line.empty() && random() % 4 == 0) line[random() % line.size()] = '\r';
     // Some lines hold an é: in UTF-8, in Latin-1, or both.
-    const unsigned accents = random() % 4;
-    if (!line.empty() && (accents & 1) != 0) line.insert(random() % line.size(), "\xC3\xA9");
-    if (!line.empty() && (accents & 2) != 0) line.insert(random() % line.size(), "\xE9");
+    const unsigned accents = line.empty() ? 0 : random() % 4;
+    if ((accents & 1) != 0) line.insert(random() % line.size(), "\xC3\xA9");
+    if ((accents & 2) != 0) line.insert(random() % line.size(), "\xE9");
     encodings.push_back((accents & 2) != 0 ? 'w' : 'u');
     input += line;
     input += random() % 10 == 0 ? "\r\n" : "\n";
