@@ -34,8 +34,8 @@ bool detail_fits(const std::string& kind, const std::string& detail) {
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const FindingLine& f) {
-  return out << "{" << f.page << " " << f.cover << " " << f.kind << " " << f.detail << " ("
-             << f.text << ")}";
+  return out << "{" << f.page << " " << f.cover << " " << f.kind << " " << f.detail << " " << f.call
+             << " (" << f.text << ")}";
 }
 
 std::optional<FindingLine> parse_finding_line(const std::string& line) {
@@ -43,7 +43,7 @@ std::optional<FindingLine> parse_finding_line(const std::string& line) {
   if (line.rfind(start, 0) != 0) return std::nullopt;
   std::vector<std::string> fields;
   std::size_t at = start.size();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const std::size_t space = line.find(' ', at);
     if (space == std::string::npos) return std::nullopt;
     fields.push_back(line.substr(at, space - at));
@@ -51,8 +51,8 @@ std::optional<FindingLine> parse_finding_line(const std::string& line) {
   }
   const std::string hex = line.substr(at);
   if (!all_of(fields[0], is_digit) || fields[0][0] == '0' || !all_of(fields[1], is_digit) ||
-      !detail_fits(fields[2], fields[3]) || hex.size() < 2 || hex.front() != '<' ||
-      hex.back() != '>' || hex.size() % 2 != 0) {
+      !detail_fits(fields[2], fields[3]) || !all_of(fields[4], is_digit) || fields[4][0] == '0' ||
+      hex.size() < 2 || hex.front() != '<' || hex.back() != '>' || hex.size() % 2 != 0) {
     return std::nullopt;
   }
   FindingLine f;
@@ -60,6 +60,7 @@ std::optional<FindingLine> parse_finding_line(const std::string& line) {
   f.cover = std::atoi(fields[1].c_str());
   f.kind = fields[2];
   f.detail = fields[3];
+  f.call = std::atoi(fields[4].c_str());
   for (std::size_t i = 1; i + 1 < hex.size(); i += 2) {
     const std::string pair = hex.substr(i, 2);
     if (!all_of(pair, is_upper_hex)) return std::nullopt;

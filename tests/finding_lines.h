@@ -1,7 +1,7 @@
 // The cover prologue's finding lines, read back from what Ghostscript printed.
 //
 // At the end of a page the prologue prints one line per finding:
-// "%%Finding: PAGE COVER KIND DETAIL <HEX>".
+// "%%Finding: PAGE COVER KIND DETAIL CALL <HEX>".
 #pragma once
 
 #include <optional>
@@ -14,11 +14,12 @@ struct FindingLine {
   int cover = 0;
   std::string kind;    // below, wide, small or glyph
   std::string detail;  // as printed: 8, 12.40, U+1F600
+  int call = 0;        // the layout call of the job, from 1
   std::string text;    // the bytes that the hexadecimal text stands for
 
   bool operator==(const FindingLine& o) const {
     return page == o.page && cover == o.cover && kind == o.kind && detail == o.detail &&
-           text == o.text;
+           call == o.call && text == o.text;
   }
 };
 
@@ -26,8 +27,8 @@ std::ostream& operator<<(std::ostream& out, const FindingLine& f);
 
 // The finding on this line (without its line end), when the line is one in
 // every detail: the literal start, single spaces, a page from 1, a cover, a
-// known kind with a detail of its form, upper-case hexadecimal digits in
-// pairs. Any other line gives nothing.
+// known kind with a detail of its form, a call from 1, upper-case
+// hexadecimal digits in pairs. Any other line gives nothing.
 std::optional<FindingLine> parse_finding_line(const std::string& line);
 
 // What Ghostscript printed, taken apart: the finding lines, in order, and

@@ -92,58 +92,58 @@ const FitCase kFitCases[] = {
      'c',
      "left side\n" + songs("A", 31) + "right side\n" + songs("B", 31),
      {}},
-    {"the 32nd song", 'c', "left side\n" + songs("S", 32), {{1, 1, "below", "0", "S32"}}},
+    {"the 32nd song", 'c', "left side\n" + songs("S", 32), {{1, 1, "below", "0", 32, "S32"}}},
     {"40 songs on both sides",
      'c',
      "left side\n" + songs("A", 40) + "right side\n" + songs("B", 40),
-     {{1, 1, "below", "8", "A32"}, {1, 1, "below", "8", "B32"}}},
+     {{1, 1, "below", "8", 32, "A32"}, {1, 1, "below", "8", 72, "B32"}}},
     {"DAT: 31 songs on the left, 32 on the right",
      'd',
      "left side\n" + songs("A", 31) + "right side\n" + songs("B", 32),
-     {{1, 1, "below", "0", "B32"}}},
+     {{1, 1, "below", "0", 63, "B32"}}},
     // Song 31 stands at 8.72 and wraps onto -1.92 and -12.56; the song after
     // it, at -23.2, is one more line of the same run.
     {"a song that wraps below the edge, and one more",
      'c',
      "left side\nnewfont /Courier 8\n" + songs("S", 30) + "\t" + kThreeLines + "\n\tS32\n",
-     {{1, 1, "below", "2", kThreeLines}}},
+     {{1, 1, "below", "2", 31, kThreeLines}}},
     // The pen goes on from -23.2 on the centre cover: a run of its own.
     {"a new cover ends a run",
      'c',
      "left side\n" + songs("S", 33) + "center cover\n\tS34\n\tS35\n",
-     {{1, 1, "below", "1", "S32"}, {1, 2, "below", "1", "S34"}}},
+     {{1, 1, "below", "1", 32, "S32"}, {1, 2, "below", "1", 34, "S34"}}},
     // After wrapup the pen stands at the page's corner: P1 on the edge (not
     // below it), P2 and P3 below, on page 2 before any cover.
     {"songs on a page without a cover",
      'c',
      "left side\n\tA\nwrapup\n\tP1\n\tP2\n\tP3\n",
-     {{2, 0, "below", "1", "P2"}}},
+     {{2, 0, "below", "1", 3, "P2"}}},
     // TopMarg moved down to 7.2: the date's line, a line of Helvetica 10
     // below the cut corner, stands at 7.2 - 18 - 13.3 = -24.1. Its label is
     // shown first, and the line is the date's.
     {"a date line below the edge",
      'c',
      "set TopMarg {0.1 inch}\ndate 1 May 1990\n",
-     {{1, 1, "below", "0", "1 May 1990"}}},
+     {{1, 1, "below", "0", 1, "1 May 1990"}}},
     // Text past its field that cannot wrap.
     {"a word wider than its column",
      'c',
      "left side\nnewfont /Courier 10\n\t" + repeated("M", 30) + "\n",
-     {{1, 1, "wide", "66.00", repeated("M", 30)}}},  // 20 + 180 - 134
+     {{1, 1, "wide", "66.00", 1, repeated("M", 30)}}},  // 20 + 180 - 134
     {"DAT: a word wider than the right column",
      'd',
      "right side\nnewfont /Courier 10\n\t" + repeated("M", 10) + "\n",
-     {{1, 1, "wide", "29.52", repeated("M", 10)}}},  // 164 + 60 - 194.48
+     {{1, 1, "wide", "29.52", 1, repeated("M", 10)}}},  // 164 + 60 - 194.48
     {"a date and a noise note too long for the cover",
      'c',
      "set DateFont /Courier\nset NoiseFont /Courier\ndate " + repeated("1234567890", 5) +
          "\nnoise " + repeated("1234567", 7) + "\n",
-     {{1, 1, "wide", "58.00", repeated("1234567890", 5)},  // 10 + 6 x (6 + 50) - 288
-      {1, 1, "wide", "40.00", repeated("1234567", 7)}}},   // 10 + 6 x (4 + 49) - 288
+     {{1, 1, "wide", "58.00", 1, repeated("1234567890", 5)},  // 10 + 6 x (6 + 50) - 288
+      {1, 1, "wide", "40.00", 2, repeated("1234567", 7)}}},   // 10 + 6 x (4 + 49) - 288
     {"DAT: a date too long for the cover",
      'd',
      "set DateFont /Courier\ndate " + repeated("1234567890", 3) + "\n",
-     {{1, 1, "wide", "21.52", repeated("1234567890", 3)}}},  // 10 + 6 x 36 - 204.48
+     {{1, 1, "wide", "21.52", 1, repeated("1234567890", 3)}}},  // 10 + 6 x 36 - 204.48
     // In Courier 10 a tape number runs 6 points a character up from 372.8;
     // its baseline, 2 points inside the edge, meets the cut corner at
     // TopMarg - Corner + 2 = 437.6: 10 characters end at 432.8, 20 at 492.8.
@@ -151,11 +151,11 @@ const FitCase kFitCases[] = {
      'c',
      "set SongFont /Courier\nset SongSize 10\ntapeno " + repeated("7", 10) + "\ntapeno " +
          repeated("9", 20) + "\n",
-     {{1, 1, "wide", "55.20", repeated("9", 20)}}},
+     {{1, 1, "wide", "55.20", 2, repeated("9", 20)}}},
     {"DAT: a tape number into the cut corner",
      'd',  // from 300.8 to 336.08
      "set SongFont /Courier\nset SongSize 10\ntapeno " + repeated("9", 10) + "\n",
-     {{1, 1, "wide", "24.72", repeated("9", 10)}}},
+     {{1, 1, "wide", "24.72", 1, repeated("9", 10)}}},
     // Centred lines. 100 letters x at 12 points: 4.9152 is the first size
     // of 12 x 0.8^k below 5.56 (278 / 50). At a size of 8: 5.12 fits and
     // stays above 5, for 120 letters it takes 4.096.
@@ -163,11 +163,12 @@ const FitCase kFitCases[] = {
      'c',
      "full title " + repeated("x", 100) + "\nset TitleSize 8\nfull title " + repeated("x", 100) +
          "\nfull title " + repeated("x", 120) + "\n",
-     {{1, 1, "small", "4.92", repeated("x", 100)}, {1, 1, "small", "4.10", repeated("x", 120)}}},
+     {{1, 1, "small", "4.92", 1, repeated("x", 100)},
+      {1, 1, "small", "4.10", 3, repeated("x", 120)}}},
     {"DAT: a title shrunk below 5 points",
      'd',
      "full title " + repeated("x", 100) + "\n",
-     {{1, 1, "small", "3.15", repeated("x", 100)}}},  // 194.48 / 50 = 3.89
+     {{1, 1, "small", "3.15", 1, repeated("x", 100)}}},  // 194.48 / 50 = 3.89
     // Characters without a glyph: once per character and call, with the
     // whole text of the call: a song wrapped word by word, each part of a
     // two-part line (the right part here is also part of the left one), a
@@ -177,30 +178,38 @@ const FitCase kFitCases[] = {
      "full title Smile " + kSmile + "\nleft side\n\tNow " + kSmile + " and " + kSmile + " then " +
          kNote + "\n\t" + kWrappedSmile + "\ndoublesong Right " + kSmile + " live\tRight " +
          kSmile + "\nleft tab \xCC\x88 alone\n",
-     {{1, 1, "glyph", "U+1F600", "Smile " + kSmile},
-      {1, 1, "glyph", "U+1F600", "Now " + kSmile + " and " + kSmile + " then " + kNote},
-      {1, 1, "glyph", "U+1F3B5", "Now " + kSmile + " and " + kSmile + " then " + kNote},
-      {1, 1, "glyph", "U+1F600", kWrappedSmile},
-      {1, 1, "glyph", "U+1F600", "Right " + kSmile + " live"},
-      {1, 1, "glyph", "U+1F600", "Right " + kSmile},
-      {1, 1, "glyph", "U+0308", "\xCC\x88 alone"}}},
+     {{1, 1, "glyph", "U+1F600", 1, "Smile " + kSmile},
+      {1, 1, "glyph", "U+1F600", 2, "Now " + kSmile + " and " + kSmile + " then " + kNote},
+      {1, 1, "glyph", "U+1F3B5", 2, "Now " + kSmile + " and " + kSmile + " then " + kNote},
+      {1, 1, "glyph", "U+1F600", 3, kWrappedSmile},
+      {1, 1, "glyph", "U+1F600", 4, "Right " + kSmile + " live"},
+      {1, 1, "glyph", "U+1F600", 5, "Right " + kSmile},
+      {1, 1, "glyph", "U+0308", 6, "\xCC\x88 alone"}}},
+    // One call, several findings: the 32nd song, below the edge, with two
+    // characters without a glyph; all of them carry its number.
+    {"several findings of one call",
+     'c',
+     "left side\n" + songs("S", 31) + "\tNow " + kSmile + " and " + kNote + "\n",
+     {{1, 1, "glyph", "U+1F600", 32, "Now " + kSmile + " and " + kNote},
+      {1, 1, "glyph", "U+1F3B5", 32, "Now " + kSmile + " and " + kNote},
+      {1, 1, "below", "0", 32, "Now " + kSmile + " and " + kNote}}},
     // Pages and covers.
     {"two pages of two covers",
      'c',
      "left side\n" + songs("A", 32) + "center cover\nfull title B " + kSmile + "\nleft cover\n" +
          "full side\n" + songs("C", 32) + "center cover\nfull title D " + kSmile + "\n",
-     {{1, 1, "below", "0", "A32"},
-      {1, 2, "glyph", "U+1F600", "B " + kSmile},
-      {2, 1, "below", "0", "C32"},
-      {2, 2, "glyph", "U+1F600", "D " + kSmile}}},
+     {{1, 1, "below", "0", 32, "A32"},
+      {1, 2, "glyph", "U+1F600", 33, "B " + kSmile},
+      {2, 1, "below", "0", 65, "C32"},
+      {2, 2, "glyph", "U+1F600", 66, "D " + kSmile}}},
     {"DAT: three covers on a page, and a second page",
      'd',
      "full title A " + kSmile + "\ncenter cover\nfull side\n" + songs("S", 32) +
          "right cover\nfull title C " + kSmile + "\nleft cover\nfull title D " + kSmile + "\n",
-     {{1, 1, "glyph", "U+1F600", "A " + kSmile},
-      {1, 2, "below", "0", "S32"},
-      {1, 3, "glyph", "U+1F600", "C " + kSmile},
-      {2, 1, "glyph", "U+1F600", "D " + kSmile}}},
+     {{1, 1, "glyph", "U+1F600", 1, "A " + kSmile},
+      {1, 2, "below", "0", 33, "S32"},
+      {1, 3, "glyph", "U+1F600", 34, "C " + kSmile},
+      {2, 1, "glyph", "U+1F600", 35, "D " + kSmile}}},
 };
 
 void PrintTo(const FitCase& c, std::ostream* out) { *out << c.what; }
@@ -279,8 +288,8 @@ TEST(Fit, FlushFindingsAfterAJobWithoutWrapUp) {
   ASSERT_FALSE(plain.gs.failed()) << plain.gs.summary();
   EXPECT_EQ(plain.gs.out, "");
 
-  const std::vector<FindingLine> pending = {{1, 1, "below", "0", "S32"},
-                                            {1, 1, "glyph", "U+1F600", "S " + kSmile}};
+  const std::vector<FindingLine> pending = {{1, 1, "below", "0", 32, "S32"},
+                                            {1, 1, "glyph", "U+1F600", 33, "S " + kSmile}};
   JobRun flushed = run_job(job, {"-c", "FlushFindings"});
   ASSERT_FALSE(flushed.gs.failed()) << flushed.gs.summary();
   EXPECT_EQ(flushed.printed.other, "");
@@ -290,17 +299,34 @@ TEST(Fit, FlushFindingsAfterAJobWithoutWrapUp) {
   EXPECT_EQ(twice.printed.findings, pending);
 }
 
-// Two programs in one job, each behind a prologue of its own: the pages are
-// counted through the job.
+// Two programs in one job, each behind a prologue of its own: the pages and
+// the calls are counted through the job.
 TEST(Fit, PagesCountThroughTwoPrologues) {
   JobRun r = run_job(prepended({handwritten("A", true), handwritten("B", true)}));
   ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
   EXPECT_EQ(r.printed.other, "");
   EXPECT_EQ(r.printed.findings,
-            (std::vector<FindingLine>{{1, 1, "below", "0", "A32"},
-                                      {1, 1, "glyph", "U+1F600", "A " + kSmile},
-                                      {2, 1, "below", "0", "B32"},
-                                      {2, 1, "glyph", "U+1F600", "B " + kSmile}}));
+            (std::vector<FindingLine>{{1, 1, "below", "0", 32, "A32"},
+                                      {1, 1, "glyph", "U+1F600", 33, "A " + kSmile},
+                                      {2, 1, "below", "0", 65, "B32"},
+                                      {2, 1, "glyph", "U+1F600", 66, "B " + kSmile}}));
+}
+
+// A string that a program shows with ShowText itself is a call of its own,
+// also where an earlier string held the same text, and also before any
+// call; a string that is part of the text of the call before it belongs to
+// that call, where a character already noted is not noted again.
+TEST(Fit, StringsAProgramShowsItselfAreCallsOfTheirOwn) {
+  const std::string own = "(A \\360\\237\\230\\200) ShowText\n";
+  JobRun r = run_job(prepended({"CassCover\nLeftCover\n72 72 moveto\n" + own + own +
+                                "(T \\360\\237\\230\\200) FullTitle\n"
+                                "(\\360\\237\\230\\200) ShowText\nWrapUp\n"}));
+  ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
+  EXPECT_EQ(r.printed.other, "");
+  EXPECT_EQ(r.printed.findings,
+            (std::vector<FindingLine>{{1, 1, "glyph", "U+1F600", 1, "A " + kSmile},
+                                      {1, 1, "glyph", "U+1F600", 2, "A " + kSmile},
+                                      {1, 1, "glyph", "U+1F600", 3, "T " + kSmile}}));
 }
 
 // Ghostscript writes a PDF or a picture to standard output where the
@@ -310,7 +336,7 @@ TEST(Fit, PagesCountThroughTwoPrologues) {
 TEST(Fit, LinesStayOutOfOutputOnStandardOutput) {
   ScratchDir dir;
   const std::string job = dir.write("job.ps", translated("left side\n" + songs("S", 32), 'c'));
-  const std::vector<FindingLine> expected = {{1, 1, "below", "0", "S32"}};
+  const std::vector<FindingLine> expected = {{1, 1, "below", "0", 32, "S32"}};
   struct Device {
     const char* device;
     std::string signature;
@@ -329,7 +355,7 @@ TEST(Fit, LinesStayOutOfOutputOnStandardOutput) {
     // Without it the line lands in the file, ahead of the PDF or picture.
     RunResult mixed = run_ghostscript({device, "-sOutputFile=-", job}, 60);
     ASSERT_EQ(mixed.status, 0) << mixed.err;
-    EXPECT_EQ(mixed.out.rfind("%%Finding: 1 1 below 0 <533332>\n", 0), 0u)
+    EXPECT_EQ(mixed.out.rfind("%%Finding: 1 1 below 0 32 <533332>\n", 0), 0u)
         << mixed.out.substr(0, 40);
   }
 }

@@ -454,14 +454,13 @@ TEST_F(Framing, LayoutShowsAndMeasuresThroughTheTextProcedures) {
 // layout procedures call through FitCheck, and their helpers; then FitCheck
 // and FlushFindings in the current dictionary.
 const std::vector<std::string> kFitDefinitions = {
-    "FitChecks",    "FitChecks begin", "Page",      "Cover",         "CoverMatrix",
-    "Found",        "FoundCount",      "Run",       "CallText",      "CallFirst",
-    "CallShown",    "ShownText",       "Shrunk",    "Call",          "Showing",
-    "Shown",        "Below",           "PastEdge",  "PastTop",       "Past",
-    "Shrinking",    "Centred",         "Missing",   "FirstCover",    "NextCover",
-    "EndPage",      "Flush",           "Add",       "TextConcerned", "PrintFinding",
-    "Hex",          "Decimal",         "CodePoint", "end",           "FitCheck",
-    "FlushFindings"};
+    "FitChecks",  "FitChecks begin", "Page",      "Cover",    "CoverMatrix", "Found",
+    "FoundCount", "Calls",           "Run",       "CallText", "CallNumber",  "CallFirst",
+    "CallShown",  "ShownText",       "Shrunk",    "Call",     "Showing",     "Shown",
+    "Below",      "PastEdge",        "PastTop",   "Past",     "Shrinking",   "Centred",
+    "Missing",    "FirstCover",      "NextCover", "EndPage",  "Flush",       "Add",
+    "Concerned",  "PrintFinding",    "Hex",       "Decimal",  "CodePoint",   "end",
+    "FitCheck",   "FlushFindings"};
 
 // After the UTF-8 text section (ComposedAlias its last), under a banner of
 // its own, and last before the closing lines; each procedure in the shape
