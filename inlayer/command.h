@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "diagnostics.h"
+#include "literal_observer.h"
 #include "stream.h"
 #include "text_encoding.h"
 
@@ -165,6 +166,9 @@ struct HandlerContext {
   Diagnostics& diagnostics;
   TranslationState& state;
   UserCodeSource& user_code;
+  // Told of every literal written from the description's text; null where
+  // nobody watches the translation.
+  const LiteralWatch* literals;
 };
 
 struct Command;

@@ -36,6 +36,25 @@ void write_definition(HandlerContext& context, const Command& command, const Com
   write_call_end(out, command.procedures.for_variation(line.variation));
 }
 
+// write_call with these arguments, telling the translation's watch, where
+// it has one, of the literals.
+template <typename... Arguments>
+void write_watched_call(const HandlerContext& context, Arguments&&... arguments) {
+  if (context.literals == nullptr) return write_call(arguments...);
+  write_call(arguments..., *context.literals);
+}
+
+// The text of a song line: behind the tab or space that makes it one, and
+// the white space that follows.
+std::string_view song_text(std::string_view line) {
+  line.remove_prefix(1);
+  return without_leading_white(line);
+}
+
+std::string_view song_procedure(const HandlerContext& context) {
+  return kSongProcedures.for_variation(context.state.song_justification);
+}
+
 void write_banner(OutStream& out, std::string_view title) {
   constexpr std::string_view kRule = "%%%%%%%%%%%%%%%%%%%%%%\n";  // 22 signs
   out.write(kRule);
@@ -46,8 +65,9 @@ void write_banner(OutStream& out, std::string_view title) {
 }  // namespace
 
 void write_text_call(HandlerContext& context, const Command& command, CommandLine& line) {
-  write_call(without_leading_white(line.data), command.procedures.for_variation(line.variation),
-             context.out, {line.line.view(), line.encoding});
+  write_watched_call(context, without_leading_white(line.data),
+                     command.procedures.for_variation(line.variation), context.out,
+                     SourceLine{line.line.view(), line.encoding});
 }
 
 void write_plain_call(HandlerContext& context, const Command& command, CommandLine& line) {
@@ -105,7 +125,8 @@ void write_double_song(HandlerContext& context, const Command& command, CommandL
     return diagnostics.report_without_name(
         {"No second string given for double song (", line.line.view(), ")"});
   }
-  write_call(left, right, command.procedures.for_variation(line.variation), context.out, source);
+  write_watched_call(context, left, right, command.procedures.for_variation(line.variation),
+                     context.out, source);
 }
 
 void copy_user_code(HandlerContext& context, const Command&, CommandLine& line) {
@@ -123,10 +144,12 @@ void report_stray_user_code_end(HandlerContext& context, const Command&, Command
 }
 
 void write_song_line(HandlerContext& context, std::string_view line, LineEncoding encoding) {
-  const SourceLine source{line, encoding};
-  line.remove_prefix(1);  // the tab or space that makes it a song line
-  write_call(without_leading_white(line),
-             kSongProcedures.for_variation(context.state.song_justification), context.out, source);
+  write_call(song_text(line), song_procedure(context), context.out, {line, encoding});
+}
+
+void write_song_line(HandlerContext& context, std::string_view line, LineEncoding encoding,
+                     const LiteralWatch& watch) {
+  write_call(song_text(line), song_procedure(context), context.out, {line, encoding}, watch);
 }
 
 void write_comment_line(OutStream& out, std::string_view line) {

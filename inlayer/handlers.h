@@ -15,8 +15,9 @@ inline constexpr ProcedureNames kSongProcedures =
 
 // Command handlers (see Handler in command.h). Each writes one line unless
 // it says otherwise. Texts go into string literals as UTF-8, converted from
-// windows-1252 where the line reads so; everything else is written with the
-// bytes of the line.
+// windows-1252 where the line reads so, and the context's watch, if any, is
+// told of each literal; everything else is written with the bytes of the
+// line.
 
 // The data part, after its leading white space, as a string literal, then
 // the command's procedure for the variation: "(Greatest Hits)LeftTitle".
@@ -46,7 +47,13 @@ void report_stray_user_code_end(HandlerContext& context, const Command& command,
 // The call for a song line that reads in `encoding`, whose first byte (the
 // tab or space that made it a song line) is dropped with any white space
 // behind it: "(First Song)LeftSong" with the current song justification.
+// Tells nobody of its literal: song lines are most of a description, so a
+// watched translation calls the form below instead of looking for a watch
+// here.
 void write_song_line(HandlerContext& context, std::string_view line, LineEncoding encoding);
+// The same, telling `watch` of the literal.
+void write_song_line(HandlerContext& context, std::string_view line, LineEncoding encoding,
+                     const LiteralWatch& watch);
 
 // Copies a comment line, or an empty one, unchanged but for form feeds: in
 // PostScript a form feed ends a comment as a line end does, so a '%' goes

@@ -50,6 +50,10 @@ class LineReader {
     return true;
   }
 
+  // True when the line that next() handed out last was cut at 511 bytes
+  // and the same line of the input goes on in the next one.
+  bool continues_line() const { return within_long_line_; }
+
  private:
   static constexpr std::size_t kMaxLine = LineBuffer::kSize - 1;
 

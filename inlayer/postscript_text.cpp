@@ -217,25 +217,48 @@ char* put_name(std::string_view name, char* at) {
   return out;
 }
 
+// What write_call_of does with each literal it has written: nothing, for
+// a translation that nobody watches, or tell the watch.
+struct Unwatched {
+  static constexpr bool kTells = false;
+  void operator()(std::string_view) const {}
+};
+struct Watched {
+  static constexpr bool kTells = true;
+  const LiteralWatch& watch;
+  void operator()(std::string_view literal) const { watch.tell(literal); }
+};
+
 // Writes `text` of `line` as a string literal as write_call does, for a
-// text too long to claim room for at once.
+// text too long to claim room for at once, and hands it to `tell`.
+template <typename Tell>
 [[gnu::noinline]] void write_long_literal(std::string_view text, const SourceLine& line,
-                                          OutStream& out) {
-  if (line.reads_as() == TextEncoding::windows1252) {
+                                          OutStream& out, Tell tell) {
+  const bool convert = line.reads_as() == TextEncoding::windows1252;
+  if constexpr (Tell::kTells) {
+    // Made whole first, so that it can be told as it is written.
+    std::string literal;
+    append_string_literal(convert ? windows1252_to_utf8(text) : std::string(text), literal);
+    out.write(literal);
+    tell(literal);
+  } else if (convert) {
     write_string_literal(windows1252_to_utf8(text), out);
   } else {
     write_string_literal(text, out);
   }
 }
 
-// Writes the call of write_call for the `texts`.
-template <std::size_t N>
-void write_call_of(const std::string_view (&texts)[N], std::string_view procedure, OutStream& out,
-                   const SourceLine& source) {
+// Writes the call of write_call for the `texts`, and hands each literal, as
+// written, to `tell`. Inlined into each write_call, where it is the whole
+// of the work for most lines.
+template <std::size_t N, typename Tell>
+[[gnu::always_inline]] inline void write_call_of(const std::string_view (&texts)[N],
+                                                 std::string_view procedure, OutStream& out,
+                                                 const SourceLine& source, Tell tell) {
   std::size_t room = procedure.size() + 1;
   for (std::string_view text : texts) room += max_converted_body(text.size()) + 2;
   if (room > OutStream::kMaxClaim) {
-    for (std::string_view text : texts) write_long_literal(text, source, out);
+    for (std::string_view text : texts) write_long_literal(text, source, out, tell);
     out.write(procedure);
     out.put('\n');
     return;
@@ -248,10 +271,14 @@ void write_call_of(const std::string_view (&texts)[N], std::string_view procedur
   for (std::string_view text : texts) {
     const char* p = text.data();
     const char* const end = p + text.size();
+    char* const literal = at;
     *at++ = '(';
     at = put_body<HighBytes::stop>(p, end, end, at);
     if (p != end) at = put_from_high_byte(p, end, at, source);
     *at++ = ')';
+    if constexpr (Tell::kTells) {
+      tell(std::string_view(literal, static_cast<std::size_t>(at - literal)));
+    }
   }
   at = put_name(procedure, at);
   *at++ = '\n';
@@ -263,13 +290,25 @@ void write_call_of(const std::string_view (&texts)[N], std::string_view procedur
 void write_call(std::string_view text, std::string_view procedure, OutStream& out,
                 const SourceLine& source) {
   const std::string_view texts[] = {text};
-  write_call_of(texts, procedure, out, source);
+  write_call_of(texts, procedure, out, source, Unwatched{});
 }
 
 void write_call(std::string_view first, std::string_view second, std::string_view procedure,
                 OutStream& out, const SourceLine& source) {
   const std::string_view texts[] = {first, second};
-  write_call_of(texts, procedure, out, source);
+  write_call_of(texts, procedure, out, source, Unwatched{});
+}
+
+void write_call(std::string_view text, std::string_view procedure, OutStream& out,
+                const SourceLine& source, const LiteralWatch& watch) {
+  const std::string_view texts[] = {text};
+  write_call_of(texts, procedure, out, source, Watched{watch});
+}
+
+void write_call(std::string_view first, std::string_view second, std::string_view procedure,
+                OutStream& out, const SourceLine& source, const LiteralWatch& watch) {
+  const std::string_view texts[] = {first, second};
+  write_call_of(texts, procedure, out, source, Watched{watch});
 }
 
 std::string_view justification_word(Variation variation) {

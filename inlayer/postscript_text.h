@@ -7,6 +7,7 @@
 
 #include "command.h"
 #include "diagnostics.h"
+#include "literal_observer.h"
 #include "stream.h"
 #include "text_encoding.h"
 
@@ -33,6 +34,11 @@ void write_call(std::string_view text, std::string_view procedure, OutStream& ou
 // The same with two texts: "(Intro)(3:45)DoubleSong".
 void write_call(std::string_view first, std::string_view second, std::string_view procedure,
                 OutStream& out, const SourceLine& source = SourceLine{});
+// The same two, telling `watch` of each literal as it was written.
+void write_call(std::string_view text, std::string_view procedure, OutStream& out,
+                const SourceLine& source, const LiteralWatch& watch);
+void write_call(std::string_view first, std::string_view second, std::string_view procedure,
+                OutStream& out, const SourceLine& source, const LiteralWatch& watch);
 
 // The justification word of a variation: "Left", "Right", "Full" or
 // "Center"; empty for any other value.

@@ -8,17 +8,44 @@
 
 namespace {
 
+// A translation that nobody watches: its lines go uncounted.
+struct Unwatched {
+  static constexpr bool kWatched = false;
+  void line_read(const LineReader&) {}
+};
+
+// A watched translation: the lines of the file are counted for the watch,
+// a line longer than 511 bytes once, however many pieces it is read in.
+class Watched {
+ public:
+  static constexpr bool kWatched = true;
+  explicit Watched(LiteralWatch& watch) : watch_(watch) {}
+  void line_read(const LineReader& lines) {
+    if (!continued_) ++watch_.file_line;
+    continued_ = lines.continues_line();
+  }
+
+ private:
+  LiteralWatch& watch_;
+  bool continued_ = false;  // the line read last goes on in the next
+};
+
 // The input of one description, which also hands out the lines of a user
 // code block to its handler.
+template <typename Watch>
 class DescriptionInput final : public UserCodeSource {
  public:
-  explicit DescriptionInput(InStream& in) : lines_(in) {}
+  DescriptionInput(InStream& in, Watch watch) : lines_(in), watch_(watch) {}
 
-  bool next_line(InputLine& line) { return lines_.next(line); }
+  bool next_line(InputLine& line) {
+    if (!lines_.next(line)) return false;
+    watch_.line_read(lines_);
+    return true;
+  }
 
   bool next_user_code_line(LineBuffer& line) override {
     InputLine input;
-    if (!lines_.next(input)) return false;
+    if (!next_line(input)) return false;
     line.assign(input.text);
     // Recognition lowers the first word in place, and PostScript names are
     // case-sensitive: the end is looked for in a copy, and the line itself
@@ -30,6 +57,7 @@ class DescriptionInput final : public UserCodeSource {
 
  private:
   LineReader lines_;
+  Watch watch_;
   LineBuffer probe_;
 };
 
@@ -53,23 +81,13 @@ void report_command_line(OutStream& out, const LineBuffer& line, const Recogniti
   out.write("<<\n");
 }
 
-}  // namespace
-
-void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode mode) {
-  skip_byte_order_mark(in);
-  DescriptionInput input(in);
-  HandlerContext context{out, diagnostics_, state_, input};
-  const bool translating = mode == Mode::translate;
-  if (translating) {
-    out.write(prologue_);
-    out.write(cover == CoverType::cassette ? "CassCover\n" : "DatCover\n");
-    state_.pages_begun = 0;
-    begin_page(out, state_);
-  } else {
-    out.write(diagnostics_.program());
-    out.write(": Testing input cassette file ...\n");
-  }
-
+// Reads the lines of `input` and writes their PostScript to the context's
+// output, or in test mode the report on them. Watched, the context's watch
+// is told of every literal; unwatched, song lines, which are most of a
+// description, go without a look for a watch.
+template <typename Watch>
+void translate_lines(DescriptionInput<Watch>& input, HandlerContext& context, bool translating) {
+  OutStream& out = context.out;
   InputLine input_line;
   LineBuffer line;  // a command line, which recognition changes
   while (input.next_line(input_line)) {
@@ -82,10 +100,12 @@ void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode m
         out.put('\n');
       }
     } else if (is_song_line(text)) {
-      if (translating) {
-        write_song_line(context, text, input_line.encoding);
-      } else {
+      if (!translating) {
         report_song_line(out, text);
+      } else if constexpr (Watch::kWatched) {
+        write_song_line(context, text, input_line.encoding, *context.literals);
+      } else {
+        write_song_line(context, text, input_line.encoding);
       }
     } else {
       line.assign(text);
@@ -93,11 +113,38 @@ void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode m
       if (!translating) {
         report_command_line(out, line, r);
       } else if (r.command == nullptr) {
-        report_unrecognized(diagnostics_, error_text(r.error), line);
+        report_unrecognized(context.diagnostics, error_text(r.error), line);
       } else {
         CommandLine command_line{line, r.variation, r.data, input_line.encoding};
         r.command->handler(context, *r.command, command_line);
       }
     }
+  }
+}
+
+}  // namespace
+
+void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode mode) {
+  skip_byte_order_mark(in);
+  const bool translating = mode == Mode::translate;
+  if (translating) {
+    out.write(prologue_);
+    out.write(cover == CoverType::cassette ? "CassCover\n" : "DatCover\n");
+    state_.pages_begun = 0;
+    begin_page(out, state_);
+  } else {
+    out.write(diagnostics_.program());
+    out.write(": Testing input cassette file ...\n");
+  }
+
+  if (observer_ == nullptr) {
+    DescriptionInput<Unwatched> input(in, Unwatched{});
+    HandlerContext context{out, diagnostics_, state_, input, nullptr};
+    translate_lines(input, context, translating);
+  } else {
+    LiteralWatch watch{*observer_};
+    DescriptionInput<Watched> input(in, Watched(watch));
+    HandlerContext context{out, diagnostics_, state_, input, &watch};
+    translate_lines(input, context, translating);
   }
 }

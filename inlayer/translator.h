@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "diagnostics.h"
+#include "literal_observer.h"
 #include "stream.h"
 
 enum class CoverType { cassette, dat };
@@ -17,10 +18,13 @@ enum class Mode {
 
 class Translator {
  public:
-  // `prologue` is written ahead of every translated description; it and
-  // `diagnostics` must outlive the translator.
-  Translator(std::string_view prologue, Diagnostics& diagnostics)
-      : prologue_(prologue), diagnostics_(diagnostics) {}
+  // `prologue` is written ahead of every translated description; it,
+  // `diagnostics` and `observer` must outlive the translator. The
+  // observer, where there is one, is told of every string literal written
+  // from a description's text, with the line of the file it comes from.
+  Translator(std::string_view prologue, Diagnostics& diagnostics,
+             LiteralObserver* observer = nullptr)
+      : prologue_(prologue), diagnostics_(diagnostics), observer_(observer) {}
 
   // Translates the description `in` to `out`. In translate mode it writes
   // the prologue, the cover type ("CassCover" or "DatCover") and the start
@@ -38,6 +42,7 @@ class Translator {
  private:
   std::string_view prologue_;
   Diagnostics& diagnostics_;
+  LiteralObserver* observer_;
   // The song justification carries over from one description to the next.
   TranslationState state_;
 };

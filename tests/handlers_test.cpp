@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "literal_observer.h"
 #include "postscript_text.h"
 #include "prologue.h"
 #include "translator.h"
@@ -362,6 +365,69 @@ TEST(Handlers, TranslatorsAreIndependent) {
             "% Song justification: Right\nWrapUp\n%%Page: 2 2\nLeftCover\n");
   EXPECT_EQ(translate_with(second, "\tX\n", CoverType::cassette, messages).body, "(X)LeftSong\n");
   EXPECT_EQ(translate_with(first, "\tY\n", CoverType::cassette, messages).body, "(Y)RightSong\n");
+}
+
+// Keeps what it is told: the line of each literal, and the literal.
+class LiteralLog final : public LiteralObserver {
+ public:
+  void literal_written(long file_line, std::string_view literal) override {
+    told.emplace_back(file_line, std::string(literal));
+  }
+  std::vector<std::pair<long, std::string>> told;
+};
+
+// A watched translation tells the line of the file behind every literal it
+// writes from the description's text, and writes what it writes unwatched.
+// A line longer than 511 bytes, read in pieces, is one line of the file;
+// user code, settings and comments write no such literal, but their lines
+// count.
+TEST(Handlers, WatchedTranslationTellsTheLineOfEveryLiteral) {
+  std::string words;  // 51 words of 10 bytes: behind a tab, a whole piece
+  for (int i = 0; i < 51; ++i) words += "xxxxxxxxx ";
+  const struct {
+    std::string description;
+    std::vector<std::pair<long, std::string>> told;
+  } cases[] = {
+      {"% a comment (C)\n"
+       "full title A (B)\n"
+       "\n"
+       "\tSong\n"
+       "doublesong L\tR\n"
+       "left side\n"
+       "set X (Y)\n"
+       "begcode\n"
+       "(Code) show\n"
+       "\t(Indented) show\n"
+       "endcode\n"
+       "\tLast\n"
+       "bogus (Z)\n"
+       "doublesong (No tab)\n"
+       "date 1 May 1990",
+       {{2, "(A \\(B\\))"},
+        {4, "(Song)"},
+        {5, "(L)"},
+        {5, "(R)"},
+        {12, "(Last)"},
+        {15, "(1 May 1990)"}}},
+      // Two pieces of line 1; 511 bytes and an empty piece on line 2.
+      {"\t" + words + "full title Tail\n\t" + std::string(510, 'y') + "\n\tZ\n",
+       {{1, "(" + words + ")"}, {1, "(Tail)"}, {2, "(" + std::string(510, 'y') + ")"}, {3, "(Z)"}}},
+      // A byte order mark, carriage returns, a windows-1252 line written as
+      // UTF-8.
+      {"\xEF\xBB\xBF\tA\r\n\r\n\tCaf\xE9\r\n", {{1, "(A)"}, {3, "(Caf\xC3\xA9)"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    std::string messages;
+    Diagnostics diagnostics("inlayer", &messages);
+    LiteralLog log;
+    Translator watched(cover_prologue_text(), diagnostics, &log);
+    const Translation t = translate_with(watched, c.description, CoverType::cassette, messages);
+    EXPECT_EQ(log.told, c.told);
+    const Translation unwatched = translate(c.description);
+    EXPECT_EQ(t.body, unwatched.body);
+    EXPECT_EQ(t.err, unwatched.err);
+  }
 }
 
 }  // namespace

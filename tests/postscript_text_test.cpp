@@ -1,13 +1,16 @@
 // String literals of every length: texts put together from pieces whose
 // literal form is known, written whole, appended to a string and inside a
-// call, also from a windows-1252 line.
+// call, also from a windows-1252 line, and told as written to a watch.
 #include "postscript_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "literal_observer.h"
 
 namespace {
 
@@ -121,6 +124,46 @@ std::string call(const std::string& first, const std::string& second,
   return out;
 }
 
+// What a call with a watch wrote, and the literals it told of, each with
+// the watch's line.
+struct Told {
+  std::string out;
+  std::vector<std::pair<long, std::string>> literals;
+  bool operator==(const Told& o) const { return out == o.out && literals == o.literals; }
+};
+
+class LiteralLog final : public LiteralObserver {
+ public:
+  void literal_written(long file_line, std::string_view literal) override {
+    literals.emplace_back(file_line, std::string(literal));
+  }
+  std::vector<std::pair<long, std::string>> literals;
+};
+
+constexpr long kLine = 7;
+
+Told watched_call(const std::string& text, const SourceLine& source = SourceLine{}) {
+  LiteralLog log;
+  Told t;
+  {
+    OutStream stream(&t.out);
+    write_call(text, "Proc", stream, source, LiteralWatch{log, kLine});
+  }
+  t.literals = std::move(log.literals);
+  return t;
+}
+
+Told watched_call(const std::string& first, const std::string& second) {
+  LiteralLog log;
+  Told t;
+  {
+    OutStream stream(&t.out);
+    write_call(first, second, "Proc", stream, SourceLine{}, LiteralWatch{log, kLine});
+  }
+  t.literals = std::move(log.literals);
+  return t;
+}
+
 TEST(StringLiteral, EveryLength) {
   std::mt19937 random(14);
   std::vector<Text> texts;
@@ -140,6 +183,11 @@ TEST(StringLiteral, EveryLength) {
     EXPECT_EQ(appended(t.text), t.literal);
     EXPECT_EQ(call(t.text), t.literal + "Proc\n");
     EXPECT_EQ(call(t.text, "x)"), t.literal + "(x\\))Proc\n");
+    // Watched, the same, and each literal told as written.
+    EXPECT_EQ(watched_call(t.text, "x)"),
+              (Told{t.literal + "(x\\))Proc\n", {{kLine, t.literal}, {kLine, "(x\\))"}}}));
+    EXPECT_EQ(watched_call(t.text, kWindows1252),
+              (Told{t.converted + "Proc\n", {{kLine, t.converted}}}));
     EXPECT_EQ(call(t.text, kWindows1252), t.converted + "Proc\n");
     EXPECT_EQ(call("\xe9)", t.text, kWindows1252), "(\xc3\xa9\\))" + t.converted + "Proc\n");
     // The text as a whole line of its own, left unjudged.
