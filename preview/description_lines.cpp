@@ -1,151 +1,94 @@
-// Finding the description line behind each finding: the translator's own
-// recognition and handlers run on every line into memory, and the string
-// literals they write are read back as the interpreter reads them.
+// Finding the description line behind each finding: the translator runs on
+// the description into memory and tells where each string literal it
+// writes comes from; the literals are read as the interpreter reads them.
 #include "description_lines.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "command_table.h"
 #include "diagnostics.h"
-#include "handlers.h"
-#include "line_reader.h"
-#include "recognize.h"
+#include "literal_observer.h"
 #include "string_value.h"
+#include "translator.h"
 
 namespace {
 
-// The lines of a description as the translator reads them (pieces of at
-// most 511 bytes), each with the number of the line of the file it is on.
-class NumberedLines {
- public:
-  explicit NumberedLines(InStream& in) : in_(in) {}
-
-  bool next(LineBuffer& line) {
-    InputLine piece;
-    while (!pieces_ || !pieces_->next(piece)) {
-      if (!next_file_line()) return false;
-    }
-    line.assign(piece.text);
-    encoding_ = piece.encoding;
-    return true;
-  }
-  long number() const { return number_; }
-  // How the line read last reads, as the translator judges it: a line of
-  // the file is read whole, so a long one is judged as a whole, too.
-  LineEncoding encoding() const { return encoding_; }
-
- private:
-  // Takes the next line of the file, up to and including its line feed,
-  // and hands it to a line reader of its own.
-  bool next_file_line() {
-    pieces_.reset();
-    file_line_in_.reset();
-    file_line_.clear();
-    char block[4096];
-    for (std::size_t got; (got = in_.read_line(block, sizeof block)) > 0;) {
-      file_line_.append(block, got);
-      if (block[got - 1] == '\n') break;
-    }
-    if (file_line_.empty()) return false;
-    ++number_;
-    file_line_in_.emplace(std::string_view(file_line_));
-    pieces_.emplace(*file_line_in_);
-    return true;
-  }
-
-  InStream& in_;
-  std::string file_line_;
-  std::optional<InStream> file_line_in_;
-  std::optional<LineReader> pieces_;
-  long number_ = 0;
-  LineEncoding encoding_ = LineEncoding::unjudged;
+// A string literal of the translation: the call it makes (its place among
+// all literals, 1 for the first) and the line of the file it comes from.
+struct Literal {
+  long call;
+  long line;
 };
 
-// The lines of a user code block pass no text of the description's own.
-// Reads past them, up to and including the line that ends the block.
-class SkippedUserCode final : public UserCodeSource {
+// For each text that a finding has, the literals that hold it, in order.
+class LiteralsByText final : public LiteralObserver {
  public:
-  explicit SkippedUserCode(NumberedLines& lines) : lines_(lines) {}
-  bool next_user_code_line(LineBuffer& line) override {
-    if (!lines_.next(line)) return false;
-    const Recognition r = recognize(line);
-    return r.command == nullptr || !ends_user_code(*r.command);
+  explicit LiteralsByText(const std::vector<Finding>& findings) {
+    for (const Finding& f : findings) holders_[f.text];
   }
+
+  void literal_written(long file_line, std::string_view literal) override {
+    ++count_;
+    const std::optional<StringLiteral> read = read_string_literal(literal);
+    if (!read) return;
+    if (auto found = holders_.find(read->value); found != holders_.end()) {
+      found->second.push_back({count_, file_line});
+    }
+  }
+
+  // The literals that hold `text`, one of the findings' texts.
+  const std::vector<Literal>& holding(const std::string& text) const { return holders_.at(text); }
 
  private:
-  NumberedLines& lines_;
+  long count_ = 0;
+  std::map<std::string, std::vector<Literal>> holders_;
 };
 
-bool passes_text(const Command& command) {
-  return command.handler == write_text_call || command.handler == write_double_song;
-}
-
-// The values of the string literals at the start of `written`, one after
-// the other: "(Intro)(3:45)DoubleSong" gives Intro and 3:45.
-template <typename Visit>
-void for_each_literal(std::string_view written, Visit visit) {
-  while (std::optional<StringLiteral> literal = read_string_literal(written)) {
-    visit(literal->value);
-    written.remove_prefix(literal->length);
-  }
+// Of `literals`, the one nearest to call `expected` among those after call
+// `after` (the earlier of two as near); null when none comes after it.
+const Literal* nearest(const std::vector<Literal>& literals, long after, long expected) {
+  const auto first = std::upper_bound(literals.begin(), literals.end(), after,
+                                      [](long call, const Literal& l) { return call < l.call; });
+  if (first == literals.end()) return nullptr;
+  const auto at = std::lower_bound(first, literals.end(), expected,
+                                   [](const Literal& l, long call) { return l.call < call; });
+  if (at == first) return &*at;
+  const Literal& before = *(at - 1);
+  if (at == literals.end() || expected - before.call <= at->call - expected) return &before;
+  return &*at;
 }
 
 }  // namespace
 
 std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings) {
   if (findings.empty()) return {};
-  // The texts asked about, each with the lines that pass it, in order.
-  std::map<std::string, std::vector<long>> holders;
-  for (const Finding& f : findings) holders[f.text];
-
-  skip_byte_order_mark(description);
-  NumberedLines lines(description);
-  SkippedUserCode user_code(lines);
-  std::string written;
+  LiteralsByText literals(findings);
+  std::string written;  // the PostScript, which is not needed here
   OutStream out(&written);
   std::string messages;  // the translator has reported them already
   Diagnostics quiet("", &messages);
-  TranslationState state;
-  HandlerContext context{out, quiet, state, user_code};
+  Translator translator("", quiet, &literals);
+  translator.translate(description, out, CoverType::cassette, Mode::translate);
 
-  LineBuffer line;
-  while (lines.next(line)) {
-    const long number = lines.number();
-    if (line.length == 0 || line.text[0] == '%') continue;  // a comment
-    if (line.text[0] == '\t' || line.text[0] == ' ') {
-      write_song_line(context, line.view(), lines.encoding());
-    } else {
-      const Recognition r = recognize(line);
-      if (r.command == nullptr) continue;
-      CommandLine command_line{line, r.variation, r.data, lines.encoding()};
-      if (r.command->handler == copy_user_code) {
-        // Read past the block: its strings are the user's own code.
-        r.command->handler(context, *r.command, command_line);
-        out.flush();
-        written.clear();
-        continue;
-      }
-      if (!passes_text(*r.command)) continue;
-      r.command->handler(context, *r.command, command_line);
-    }
-    out.flush();
-    for_each_literal(written, [&](const std::string& text) {
-      if (auto found = holders.find(text); found != holders.end()) {
-        found->second.push_back(number);
-      }
-    });
-    written.clear();
+  // The calls that have findings, in the order made, each with its line.
+  std::map<std::pair<long, std::string>, long> line_of_call;
+  for (const Finding& f : findings) line_of_call[{f.call, f.text}] = 0;
+  long drift = 0;  // calls made so far by the description's own PostScript
+  long last = 0;   // the literal of the call before
+  for (auto& [call, line] : line_of_call) {
+    const auto& [number, text] = call;
+    const Literal* literal = nearest(literals.holding(text), last, number - drift);
+    if (literal == nullptr) continue;
+    line = literal->line;
+    drift = number - literal->call;
+    last = literal->call;
   }
 
   std::vector<long> result;
-  std::map<std::string, std::size_t> taken;
-  for (const Finding& f : findings) {
-    const std::vector<long>& lines_of_text = holders[f.text];
-    std::size_t& k = taken[f.text];
-    result.push_back(k < lines_of_text.size() ? lines_of_text[k++] : 0);
-  }
+  for (const Finding& f : findings) result.push_back(line_of_call[{f.call, f.text}]);
   return result;
 }

@@ -7,8 +7,15 @@
 #include "stream.h"
 
 // For each of `findings`, the line of `description` (counted from 1) that
-// handed its text to the prologue, or 0 where no line did. The description
-// is read as the translator reads it, and each line yields the texts that
-// it passes to the prologue as the interpreter holds them, escapes read.
-// The k-th finding with a text goes to the k-th line that passes that text.
+// handed its call's text to the prologue, or 0 where no line did.
+//
+// The translator runs on the description, and tells of every string
+// literal it writes the line it comes from; each literal is one layout call
+// of the job, so the n-th literal is call n. A call goes to the line of its
+// literal where that literal holds the call's text, as the interpreter
+// reads it. Where the description's own PostScript (a user code block, a
+// setting) makes calls of its own, the numbers drift apart: a call then
+// goes to the literal with its text nearest to where the drift so far puts
+// it, after the literal of the call before it, and the drift is taken from
+// there.
 std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings);

@@ -15,7 +15,7 @@ std::string_view next_field(std::string_view& rest) {
   return field;
 }
 
-// A page or cover number: decimal digits, few enough for a long.
+// A page, cover or call number: decimal digits, few enough for a long.
 std::optional<long> number_field(std::string_view field) {
   if (field.empty() || field.size() > 9) return std::nullopt;
   long n = 0;
@@ -81,12 +81,13 @@ std::optional<Finding> parse_finding(std::string_view line) {
   std::optional<long> cover = number_field(next_field(rest));
   std::string_view kind = next_field(rest);
   std::string_view detail = next_field(rest);
+  std::optional<long> call = number_field(next_field(rest));
   std::optional<std::string> text = hex_field(next_field(rest));
-  if (!page || !cover || kind.empty() || detail.empty() || !detail_fits(kind, detail) || !text ||
-      !rest.empty()) {
+  if (!page || !cover || kind.empty() || detail.empty() || !detail_fits(kind, detail) || !call ||
+      !text || !rest.empty()) {
     return std::nullopt;
   }
-  return Finding{*page, *cover, std::string(kind), std::string(detail), std::move(*text)};
+  return Finding{*page, *cover, std::string(kind), std::string(detail), *call, std::move(*text)};
 }
 
 std::vector<Finding> read_findings(std::string_view output) {

@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
-// One line "%%Finding: PAGE COVER KIND DETAIL <HEX>" of the interpreter's
-// standard output.
+// One line "%%Finding: PAGE COVER KIND DETAIL CALL <HEX>" of the
+// interpreter's standard output.
 struct Finding {
   long page = 0;       // 1 for the first page of the job
   long cover = 0;      // 1 to 3 on its page; 0 before the page's first cover
   std::string kind;    // below, wide, small or glyph
   std::string detail;  // a count, a length in points, or a code point
-  std::string text;    // the whole text of the call concerned, as the interpreter held it
+  long call = 0;       // the layout call concerned: 1 for the first of the job
+  std::string text;    // the whole text of the call, as the interpreter held it
 };
 
 // Reads a finding from `line`, which may carry other output in front of

@@ -18,6 +18,7 @@
 #include "progname.h"
 #include "programs.h"
 #include "stream.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -137,12 +138,14 @@ std::string failure_line(const ProgramRun& run) {
 }
 
 // For each finding, the line of the description that wrote its text, or 0
-// where none did; all 0 for a PostScript program written by hand.
+// where none did; all 0 for a PostScript program written by hand, and for a
+// description in UTF-16, which the translator refuses.
 std::vector<long> source_lines(const Request& request, const std::vector<Finding>& findings) {
   std::FILE* description = request.handwritten ? nullptr : open_input(request.input.c_str());
   if (description == nullptr) return std::vector<long>(findings.size(), 0);
   InStream in(description);
-  std::vector<long> lines = description_lines(in, findings);
+  std::vector<long> lines = begins_as_utf16(in.peek(2)) ? std::vector<long>(findings.size(), 0)
+                                                        : description_lines(in, findings);
   std::fclose(description);
   return lines;
 }
@@ -166,15 +169,23 @@ void report(const Request& request, const std::vector<Finding>& findings,
 }
 
 // Runs Ghostscript on `postscript` with the options of every run, then
-// `options`.
+// `options`; then runs `after` (PostScript) in the same job.
 ProgramRun run_ghostscript(const std::string& gs, std::initializer_list<std::string> options,
-                           const std::string& postscript) {
+                           const std::string& postscript, std::string_view after = {}) {
   std::vector<std::string> argv = {gs};
   for (std::string_view option : kGhostscriptBase) argv.emplace_back(option);
   argv.insert(argv.end(), options);
   argv.push_back(file_argument(postscript));
+  if (!after.empty()) argv.insert(argv.end(), {"-c", std::string(after)});
   return run_program(argv);
 }
+
+// Run behind the job: writes the findings of a last page that no WrapUp
+// ended (a program that forgot it, an interactive translation). Where the
+// job has no prologue, or has left it unable to run, it does nothing, and
+// an error in it is caught: it never fails the job.
+constexpr std::string_view kFlushLastPage =
+    "{ /FlushFindings where { pop FlushFindings } if } stopped pop";
 
 void print_written(const std::string& name) {
   std::printf("wrote %s\n", name.c_str());
@@ -241,7 +252,7 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
       gs,
       {"-sDEVICE=png16m", "-r96", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
        "-sOutputFile=" + percent_escaped(rendered.path()) + "/" + std::string(kRenderedPicture)},
-      files.postscript());
+      files.postscript(), kFlushLastPage);
   // The PDF: fonts embedded, and pages kept upright although the covers'
   // text runs sideways.
   const ProgramRun pdf =

@@ -126,45 +126,50 @@ TEST(PreviewOutputs, ShippedExamplesReportNothing) {
 // other output of its own.
 const std::string kFindingsByHand =
     "CassCover\n%%Page: 1 1\nLeftCover\n"
-    "(%%Finding: 1 1 below 0 <4F6E65>\\n) print\n"
-    "(%%Finding: 1 2 below 1 <54776F>\\n) print\n"
+    "(%%Finding: 1 1 below 0 1 <4F6E65>\\n) print\n"
+    "(%%Finding: 1 2 below 1 2 <54776F>\\n) print\n"
     "(a line of the program's own\\n) print\n"
-    "(%%Finding: 1 2 below 8 <536F6E67203332>\\n) print\n"
-    "(%%Finding: 1 1 wide 12.40 <53757065726C6F6E67>\\n) print\n"
-    "(%%Finding: 1 3 small 4.92 <4C6F6E67207469746C65>\\n) print\n"
-    "(%%Finding: 1 1 wide 1.00 <41094228295C>\\n) print\n"
-    "(no line end before it: %%Finding: 1 1 small 3.10 <7a7a>\\n) print\n"
+    "(%%Finding: 1 2 below 8 3 <536F6E67203332>\\n) print\n"
+    "(%%Finding: 1 1 wide 12.40 4 <53757065726C6F6E67>\\n) print\n"
+    "(%%Finding: 1 3 small 4.92 5 <4C6F6E67207469746C65>\\n) print\n"
+    "(%%Finding: 1 1 wide 1.00 6 <41094228295C>\\n) print\n"
+    "(no line end before it: %%Finding: 1 1 small 3.10 7 <7a7a>\\n) print\n"
     // A kind of finding that this command does not know yet.
-    "(%%Finding: 1 1 clipped 3 <41>\\n) print\n"
+    "(%%Finding: 1 1 clipped 3 8 <41>\\n) print\n"
     // Not in the fixed form: ignored.
-    "(%%Finding: 1 1 below x <41>\\n) print\n"
-    "(%%Finding: 1 1 wide 12 <41>\\n) print\n"
-    "(%%Finding: 1 1 small .50 <41>\\n) print\n"
-    "(%%Finding: 1 1 glyph U+1f600 <41>\\n) print\n"
-    "(%%Finding: 1 1 below 0 <414>\\n) print\n"
-    "(%%Finding: 1 1 below 0 <41> extra\\n) print\n"
-    "(%%Finding: 1 1  below 0 <41>\\n) print\n"
-    "(%%Finding:1 1 below 0 <41>\\n) print\n"
+    "(%%Finding: 1 1 below x 9 <41>\\n) print\n"
+    "(%%Finding: 1 1 wide 12 9 <41>\\n) print\n"
+    "(%%Finding: 1 1 small .50 9 <41>\\n) print\n"
+    "(%%Finding: 1 1 glyph U+1f600 9 <41>\\n) print\n"
+    "(%%Finding: 1 1 below 0 9 <414>\\n) print\n"
+    "(%%Finding: 1 1 below 0 9 <41> extra\\n) print\n"
+    "(%%Finding: 1 1  below 0 9 <41>\\n) print\n"
+    "(%%Finding:1 1 below 0 9 <41>\\n) print\n"
+    "(%%Finding: 1 1 below 0 x <41>\\n) print\n"
+    "(%%Finding: 1 1 below 0 <41>\\n) print\n"  // without its call
     "WrapUp\n"
     "%%Page: 2 2\n"
-    "(%%Finding: 2 0 glyph U+1F600 <F09F9880>\\n) print\n"
+    "(%%Finding: 2 0 glyph U+1F600 9 <F09F9880>\\n) print\n"
     "LeftCover\n"
-    "(%%Finding: 2 1 below 0 <>\\n) print\n"
+    "(%%Finding: 2 1 below 0 10 <>\\n) print\n"
     "WrapUp\n";
 
-// A user code line that prints a finding about `text` on page 1, cover 1,
-// as the prologue prints one.
-std::string prints_finding(const std::string& kind, const std::string& detail,
+// A user code line that prints a finding about call `call` with `text` on
+// page 1, cover 1, as the prologue prints one.
+std::string prints_finding(const std::string& kind, const std::string& detail, int call,
                            const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string hex;
   for (unsigned char c : text) hex += {kHex[c >> 4], kHex[c & 15]};
-  return "(%%Finding: 1 1 " + kind + " " + detail + " <" + hex + ">\\n) print\n";
+  return "(%%Finding: 1 1 " + kind + " " + detail + " " + std::to_string(call) + " <" + hex +
+         ">\\n) print\n";
 }
 
 // A description whose user code prints findings about the texts of its
 // lines, as the interpreter holds them after the translator's string
-// escaping and the reading of escapes.
+// escaping and the reading of escapes. Each string that the translator
+// writes from the description makes one call, so the calls are numbered by
+// the strings: 1 on line 3, 2 and 3 on lines 5 and 7, and so on.
 const std::string kFindingsInDescription =
     "% Every finding below is printed by the user code at the end.\n"  // 1
     "set Note (Intro)\n"                                               // 2: code, not text
@@ -182,14 +187,17 @@ const std::string kFindingsInDescription =
     "\tEnd\\\n"                                                        // 14: a backslash at the end
     "begcode\n"                                                        // 15
     "(Intro) pop\n" +                                                  // 16: user code
-    prints_finding("below", "2", "Intro") +
-    prints_finding("wide", "3.25", "Intro") +
-    prints_finding("small", "4.10", "Night (Live) {Take 2}") +
-    prints_finding("below", "0", "A\\B") + prints_finding("below", "1", "CD") +
-    prints_finding("glyph", "U+00F6", "Bj\xC3\xB6rk") + prints_finding("wide", "0.50", "4:12") +
-    prints_finding("small", "2.00", "Art") + prints_finding("below", "5", "Intro") +
-    prints_finding("below", "0", "Intro") + prints_finding("wide", "7.00", "End\\") +
-    prints_finding("below", "0", "Never written") + prints_finding("below", "0", "") + "endcode\n";
+    prints_finding("below", "2", 2, "Intro") +
+    prints_finding("wide", "3.25", 3, "Intro") +
+    prints_finding("small", "4.10", 1, "Night (Live) {Take 2}") +
+    prints_finding("below", "0", 4, "A\\B") + prints_finding("below", "1", 5, "CD") +
+    prints_finding("glyph", "U+00F6", 6, "Bj\xC3\xB6rk") +
+    prints_finding("wide", "0.50", 7, "4:12") + prints_finding("small", "2.00", 8, "Art") +
+    prints_finding("below", "5", 9, "Intro") +
+    // Calls of the user code's own, after every string of the description.
+    prints_finding("below", "0", 11, "Intro") + prints_finding("wide", "7.00", 10, "End\\") +
+    prints_finding("below", "0", 12, "Never written") + prints_finding("below", "0", 13, "") +
+    "endcode\n";
 
 // A line of more than 511 bytes is read in pieces, each a line of its own
 // to the translator, but all on one line of the file; carriage returns end
@@ -209,8 +217,8 @@ const std::string kLongAndCarriageReturnLines =
     "\r\n"                                   // 4
     "\tLast\r\rignored\n"                    // 5
     "begcode\n" +
-    prints_finding("below", "0", "Tail") + prints_finding("below", "0", "After") +
-    prints_finding("below", "0", "Last") + "endcode\n";
+    prints_finding("below", "0", 2, "Tail") + prints_finding("below", "0", 3, "After") +
+    prints_finding("below", "0", 4, "Last") + "endcode\n";
 
 // A description saved in Latin-1 behind a byte order mark, with a line of
 // UTF-8 among its lines: the translator writes the text of each Latin-1
@@ -223,10 +231,53 @@ const std::string kLatin1Lines =
     "\tBj\xC3\xB6rk\n"                   // 4: UTF-8
     "doublesong Na\xEFve\t3 \x96 4\n" +  // 5
     std::string("begcode\n") +
-    prints_finding("small", "5.00", "\xC3\x80 bient\xC3\xB4t") +
-    prints_finding("below", "0", "Caf\xC3\xA9") + prints_finding("below", "0", "Bj\xC3\xB6rk") +
-    prints_finding("wide", "1.00", "Na\xC3\xAFve") +
-    prints_finding("wide", "1.00", "3 \xE2\x80\x93 4") + "endcode\n";
+    prints_finding("small", "5.00", 1, "\xC3\x80 bient\xC3\xB4t") +
+    prints_finding("below", "0", 2, "Caf\xC3\xA9") +
+    prints_finding("below", "0", 3, "Bj\xC3\xB6rk") +
+    prints_finding("wide", "1.00", 4, "Na\xC3\xAFve") +
+    prints_finding("wide", "1.00", 5, "3 \xE2\x80\x93 4") + "endcode\n";
+
+// Song lines "\t<prefix><from>" to "\t<prefix><to>".
+std::string song_lines(const std::string& prefix, int from, int to) {
+  std::string lines;
+  for (int k = from; k <= to; ++k) lines += "\t" + prefix + std::to_string(k) + "\n";
+  return lines;
+}
+
+const std::string kSmile = "\xF0\x9F\x98\x80";  // U+1F600, in none of the fonts
+const std::string kNote = "\xF0\x9F\x8E\xB5";   // U+1F3B5, in none of the fonts
+
+// Findings of the prologue itself. A column holds 31 songs. Each call goes
+// to its own line: one with several findings (the 32nd song of the right
+// column, below the edge, with two characters without a glyph), the second
+// of two songs of the same text (the 32nd of the left column), and both
+// parts of a two-part line.
+const std::string kCallsInDescription =
+    "left side\n"             // 1
+    "\tEcho\n" +              // 2: song 1
+    song_lines("S", 2, 30) +  // 3 to 31
+    "doublesong Now " +
+    kSmile + " and " + kNote + "\t3:45 " + kSmile + "\n" +  // 32
+    "\tEcho\n"                                              // 33: song 32
+    "right side\n" +                                        // 34
+    song_lines("R", 1, 31) +                                // 35 to 65
+    "\tNow " +
+    kSmile + " and " + kNote + "\n";  // 66: song 32
+
+// User code that makes calls of its own puts the calls' numbers ahead of
+// the strings of the description: three here, so that the first Echo, the
+// 32nd song, is the description's 32nd string and the job's 35th call.
+const std::string kCallsOfUserCode =
+    "begcode\n"                                                      // 1
+    "(A \\360\\237\\230\\200) FullTitle (B) LeftTab (C) RightTab\n"  // 2
+    "endcode\n"                                                      // 3
+    "left side\n" +                                                  // 4
+    song_lines("S", 1, 30) +                                         // 5 to 34
+    "\tNote " +
+    kSmile + "\n" +  // 35
+    "\tEcho\n"       // 36: below
+    "\tX\n"          // 37
+    "\tEcho\n";      // 38
 
 TEST(PreviewReport, EachFindingByLineOrByPageAndCover) {
   const struct {
@@ -275,6 +326,24 @@ TEST(PreviewReport, EachFindingByLineOrByPageAndCover) {
        "latin.cov:5: runs 1.00 pt past the edge of its column: Na\xC3\xAFve\n"
        "latin.cov:5: runs 1.00 pt past the edge of its column: 3 \xE2\x80\x93 4\n",
        1},
+      {"calls.cov", kCallsInDescription, "calls",
+       "calls.cov:32: no glyph for U+1F600, printed as the fallback: Now " + kSmile + " and " +
+           kNote + "\n" + "calls.cov:32: no glyph for U+1F3B5, printed as the fallback: Now " +
+           kSmile + " and " + kNote + "\n" +
+           "calls.cov:32: no glyph for U+1F600, printed as the fallback: 3:45 " + kSmile + "\n" +
+           "calls.cov:33: falls below the bottom edge of the cover: Echo\n"
+           "calls.cov:66: no glyph for U+1F600, printed as the fallback: Now " +
+           kSmile + " and " + kNote + "\n" +
+           "calls.cov:66: no glyph for U+1F3B5, printed as the fallback: Now " + kSmile + " and " +
+           kNote + "\n" + "calls.cov:66: falls below the bottom edge of the cover: Now " + kSmile +
+           " and " + kNote + "\n",
+       1},
+      {"user.cov", kCallsOfUserCode, "user",
+       "user.cov: page 1, cover 1: no glyph for U+1F600, printed as the fallback: A " + kSmile +
+           "\n" + "user.cov:35: no glyph for U+1F600, printed as the fallback: Note " + kSmile +
+           "\n" +
+           "user.cov:36: falls below the bottom edge of the cover (and 2 more lines): Echo\n",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -290,6 +359,57 @@ TEST(PreviewReport, EachFindingByLineOrByPageAndCover) {
   }
 }
 
+// The outputs' lines for `pictures` pictures.
+std::string wrote_lines(const std::string& base, int pictures) {
+  std::string wrote = "wrote " + base + ".ps\nwrote " + base + ".pdf\n";
+  for (int page = 1; page <= pictures; ++page) {
+    wrote += "wrote " + base + (page == 1 ? "" : "-" + std::to_string(page)) + ".png\n";
+  }
+  return wrote;
+}
+
+// A job that ends without WrapUp leaves the findings of its last page to
+// the preview, which writes them behind it. A program that makes no use of
+// the prologue, or leaves it unable to write them, is not failed for it.
+TEST(PreviewReport, FindingsOfALastPageWithoutWrapUp) {
+  std::string left_side = "CassCover\nLeftCover\nLeftSide\n";
+  for (int k = 1; k <= 32; ++k) left_side += "(S" + std::to_string(k) + ") LeftSong\n";
+  const std::string page = "72 72 moveto (Hello) show showpage\n";
+  const struct {
+    std::string what, content, err;
+    int pictures;
+  } cases[] = {
+      {"no WrapUp", "CassCover\nLeftCover\n(T \\360\\237\\230\\200) FullTitle\n",
+       "hand.ps: page 1, cover 1: no glyph for U+1F600, printed as the fallback: T " + kSmile +
+           "\n",
+       0},
+      {"showpage of its own", left_side + "showpage\n",
+       "hand.ps: page 1, cover 1: falls below the bottom edge of the cover: S32\n", 1},
+      {"no use of the prologue", "/Helvetica findfont 12 scalefont setfont " + page, "", 1},
+      {"the prologue's checks replaced", page + "/FitChecks 5 def\n", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir d;
+    d.write("hand.ps", c.content);
+    RunResult r = preview_in(d, {"hand.ps", "proof"});
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+    EXPECT_EQ(r.out, wrote_lines("proof", c.pictures));
+    EXPECT_EQ(r.err, c.err);
+  }
+
+  // An interactive translation, which writes no WrapUp behind the
+  // description.
+  ScratchDir d;
+  d.write("tape.cov", "left side\n" + song_lines("S", 1, 32));
+  RunResult made = run_program({inlayer_path(), "-i"}, "tape.cov\ntape.ps\n\n", d.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  RunResult r = preview_in(d, {"tape.ps", "proof"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, wrote_lines("proof", 0));
+  EXPECT_EQ(r.err, "tape.ps: page 1, cover 1: falls below the bottom edge of the cover: S32\n");
+}
+
 TEST(PreviewReport, PostScriptErrorInOneLine) {
   const struct {
     std::string input, content, err;
@@ -299,7 +419,7 @@ TEST(PreviewReport, PostScriptErrorInOneLine) {
       // Findings printed before the error are reported too; the job's own
       // output may leave its line open.
       {"hand.ps",
-       "CassCover\n%%Page: 1 1\nLeftCover\n(%%Finding: 1 1 small 2.00 <41>\\n) print\n"
+       "CassCover\n%%Page: 1 1\nLeftCover\n(%%Finding: 1 1 small 2.00 1 <41>\\n) print\n"
        "(open line) print 1 0 div\n",
        "hand.ps: page 1, cover 1: shrunk to 2.00 pt to fit: A\n"
        "hand.ps: PostScript error: /undefinedresult in --div--\n"},
