@@ -188,6 +188,36 @@ std::vector<std::string_view> input_lines(std::string_view input) {
   return lines;
 }
 
+std::string check_told_literals(std::string_view input, std::string_view output,
+                                const std::vector<ToldLiteral>& told) {
+  const long lines = static_cast<long>(std::count(input.begin(), input.end(), '\n')) + 1;
+  long line_before = 1;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    const ToldLiteral& t = told[i];
+    const std::string which = "literal " + std::to_string(i + 1) + " " + t.literal.substr(0, 40);
+    if (t.line < line_before || t.line > lines) {
+      return which + " told of line " + std::to_string(t.line) + ", after line " +
+             std::to_string(line_before) + " of " + std::to_string(lines);
+    }
+    if (t.literal.size() < 2 || t.literal.front() != '(' || t.literal.back() != ')') {
+      return which + " told is no string literal";
+    }
+    // Where a call begins: at the start of a line, or behind a literal.
+    at = output.find(t.literal, at);
+    while (at != std::string_view::npos && at > 0 && output[at - 1] != '\n' &&
+           output[at - 1] != ')') {
+      at = output.find(t.literal, at + 1);
+    }
+    if (at == std::string_view::npos) {
+      return which + " told is not in the output where a call begins, in its order";
+    }
+    at += t.literal.size();
+    line_before = t.line;
+  }
+  return "";
+}
+
 std::set<std::string, std::less<>> defined_names(std::string_view prologue) {
   std::set<std::string, std::less<>> names;
   std::vector<std::string_view> lines;

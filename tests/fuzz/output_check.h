@@ -45,6 +45,20 @@ std::string check_test_report(std::string_view input, std::string_view output,
 // none an internal error.
 std::string check_messages(std::string_view messages, std::string_view prog);
 
+// A string literal that a watched translation told of, with its line.
+struct ToldLiteral {
+  long line;
+  std::string literal;
+};
+
+// A watched translation, for the literals it told of: each one "(" to ")",
+// standing in `output` behind the one told before it, at the start of a
+// call (at the start of a line, or behind another literal); their lines
+// never go down, and none lies beyond the lines of `input` (one more than
+// its line feeds).
+std::string check_told_literals(std::string_view input, std::string_view output,
+                                const std::vector<ToldLiteral>& told);
+
 // The input lines as the translator reads them: behind a UTF-8 byte order
 // mark at the start, pieces of at most 511 bytes up to a line feed, each cut
 // at its first carriage return.

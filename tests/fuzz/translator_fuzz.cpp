@@ -4,13 +4,16 @@
 // aborts the run with the reason on standard error.
 //
 // Each input is translated by a translator of its own, so nothing carries
-// over from one input to the next; messages are gathered in memory.
+// over from one input to the next; messages are gathered in memory. A
+// watched translation must write what an unwatched one writes, and tell of
+// literals that its output holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output_check.h"
 #include "prologue_text.h"
@@ -32,12 +35,22 @@ const std::set<std::string, std::less<>>& prologue_names() {
   std::abort();
 }
 
-// Runs one translation in a fresh run. Returns the output; `messages` gets
-// what the translator reported.
-std::string run(std::string_view input, CoverType cover, Mode mode, std::string& messages) {
+// Keeps every literal that a translation tells of.
+class LiteralLog final : public LiteralObserver {
+ public:
+  void literal_written(long file_line, std::string_view literal) override {
+    told.push_back({file_line, std::string(literal)});
+  }
+  std::vector<ToldLiteral> told;
+};
+
+// Runs one translation in a fresh run, watched by `observer` where there is
+// one. Returns the output; `messages` gets what the translator reported.
+std::string run(std::string_view input, CoverType cover, Mode mode, std::string& messages,
+                LiteralObserver* observer = nullptr) {
   messages.clear();
   Diagnostics diagnostics(kProgram, &messages);
-  Translator translator(kCoverPrologue, diagnostics);
+  Translator translator(kCoverPrologue, diagnostics, observer);
   std::string out;
   {
     InStream in(input);
@@ -67,6 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!what.empty()) violation("translate", what);
   what = check_messages(messages, kProgram);
   if (!what.empty()) violation("translate", what);
+
+  LiteralLog log;
+  std::string watched_messages;
+  if (run(input, cover, Mode::translate, watched_messages, &log) != out ||
+      watched_messages != messages) {
+    violation("watched", "another output or other messages than unwatched");
+  }
+  what = check_told_literals(input, out, log.told);
+  if (!what.empty()) violation("watched", what);
 
   out = run(input, cover, Mode::test, messages);
   what = check_test_report(input, out, kProgram);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "prologue_text.h"
@@ -95,6 +96,36 @@ TEST(OutputCheck, LiteralsOfSplitLines) {
             "");
 }
 
+// The literals that a watched translation tells of must stand in its
+// output, in order, where calls begin, from the lines of the input in order.
+TEST(OutputCheck, ToldLiterals) {
+  const std::string input = "full title A\n\tB\n/x (B) def\n\tB";  // four lines
+  const std::string out = "(A)FullTitle\n(B)LeftSong\n/x (B) def\n(A)(B)DoubleSong\n";
+  struct Case {
+    std::vector<ToldLiteral> told;
+    const char* reason;  // empty where the list is right
+  } cases[] = {
+      {{}, ""},
+      {{{1, "(A)"}, {2, "(B)"}, {4, "(A)"}, {4, "(B)"}}, ""},
+      {{{2, "(A)"}, {1, "(B)"}}, "told of line 1, after line 2"},
+      {{{5, "(A)"}}, "told of line 5, after line 1 of 4"},
+      {{{1, "(A"}}, "is no string literal"},
+      {{{1, "(C)"}}, "not in the output where a call begins"},
+      {{{4, "(B)"}, {4, "(A)"}, {4, "(A)"}}, "not in the output where a call begins"},
+      // The third is not the (B) of the definition, where no call begins.
+      {{{1, "(A)"}, {2, "(B)"}, {3, "(B)"}, {4, "(B)"}}, "literal 4 (B) told is not in the output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told.size());
+    const std::string what = check_told_literals(input, out, c.told);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(what, "");
+    } else {
+      EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(OutputCheck, TestReport) {
   const std::string header = "inlayer: Testing input cassette file ...\n";
   const std::string input = "% c\n\tSong\nFULL Title My Tape\nLeft LEFTtitle X\nbogus\n";
@@ -143,22 +174,44 @@ TEST(OutputCheck, InputLines) {
   EXPECT_EQ(lines[4], "d");
 }
 
-// Runs the translation routine on `input` in both modes, as the fuzz target
-// does, and checks both outputs and the messages.
+// Keeps every literal that a translation tells of.
+class LiteralLog final : public LiteralObserver {
+ public:
+  void literal_written(long file_line, std::string_view literal) override {
+    told.push_back({file_line, std::string(literal)});
+  }
+  std::vector<ToldLiteral> told;
+};
+
+// The translation of `input` in translate mode, watched by `observer` where
+// there is one; `err` gets the messages.
+std::string translated(const std::string& input, CoverType cover, std::string& err,
+                       LiteralObserver* observer) {
+  std::string out;
+  Diagnostics diagnostics("inlayer", &err);
+  InStream in(input);
+  OutStream ofp(&out);
+  Translator(kCoverPrologue, diagnostics, observer).translate(in, ofp, cover, Mode::translate);
+  ofp.flush();
+  return out;
+}
+
+// Runs the translation routine on `input` in both modes, and watched, as the
+// fuzz target does, and checks the outputs and the messages.
 void expect_checks_pass(const std::string& input) {
   static const auto names = defined_names(kCoverPrologue);
   for (CoverType cover : {CoverType::cassette, CoverType::dat}) {
-    std::string out;
     std::string err;
-    Diagnostics diagnostics("inlayer", &err);
-    {
-      InStream in(input);
-      OutStream ofp(&out);
-      Translator(kCoverPrologue, diagnostics).translate(in, ofp, cover, Mode::translate);
-    }
+    const std::string out = translated(input, cover, err, nullptr);
     const int cov_type = cover == CoverType::cassette ? 'c' : 'd';
     EXPECT_EQ(check_translation(input, out, cov_type, kCoverPrologue, names), "");
-    EXPECT_EQ(check_messages(err, diagnostics.program()), "");
+    EXPECT_EQ(check_messages(err, "inlayer"), "");
+
+    std::string watched_err;
+    LiteralLog log;
+    EXPECT_EQ(translated(input, cover, watched_err, &log), out);
+    EXPECT_EQ(watched_err, err);
+    EXPECT_EQ(check_told_literals(input, out, log.told), "");
   }
   std::string report;
   std::string err;

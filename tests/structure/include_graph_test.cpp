@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support.h"
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 // Unit names ("inlayer/handlers") and the units each one includes.
 using Graph = std::map<std::string, std::set<std::string>>;
 
-const char* const kFolders[] = {"inlayer", "inlaycat", "common", "prologue"};
+const char* const kFolders[] = {"inlayer", "inlaycat", "common", "prologue", "preview"};
 
 // The file that `line` includes with #include "...", or empty.
 std::string quoted_include(const std::string& line) {
@@ -38,19 +39,20 @@ std::string quoted_include(const std::string& line) {
 // file that none of the folders holds (a system or generated header) is no
 // edge.
 Graph include_graph(const fs::path& root) {
-  std::map<std::string, std::string> unit_of_file;  // "stream.h" -> "common/stream"
-  std::vector<fs::path> sources;
+  std::map<std::string, std::string> unit_of_file;        // "stream.h" -> "common/stream"
+  std::vector<std::pair<fs::path, std::string>> sources;  // each with its unit
   for (const char* folder : kFolders) {
     for (const auto& entry : fs::directory_iterator(root / folder)) {
       const fs::path& p = entry.path();
       if (p.extension() != ".h" && p.extension() != ".cpp") continue;
-      unit_of_file[p.filename().string()] = std::string(folder) + "/" + p.stem().string();
-      sources.push_back(p);
+      // Every program has a main.cpp, which nothing includes.
+      const std::string unit = std::string(folder) + "/" + p.stem().string();
+      unit_of_file[p.filename().string()] = unit;
+      sources.emplace_back(p, unit);
     }
   }
   Graph graph;
-  for (const fs::path& p : sources) {
-    const std::string unit = unit_of_file[p.filename().string()];
+  for (const auto& [p, unit] : sources) {
     std::set<std::string>& edges = graph[unit];
     std::istringstream text(read_file(p.string()));
     for (std::string line; std::getline(text, line);) {
