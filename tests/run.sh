@@ -40,7 +40,7 @@ build() {  # build DIR CXX [cmake options...]
   shift 2
   cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }
 
 # The translator's fuzz target needs Clang's libFuzzer runtime, which not
