@@ -3,7 +3,6 @@
 // standard error every piece of text that does not fit on its cover.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,7 +17,6 @@
 #include "progname.h"
 #include "programs.h"
 #include "stream.h"
-#include "text_encoding.h"
 
 namespace {
 
@@ -116,10 +114,6 @@ std::string companion(const std::string& own, std::string_view name) {
   return found.empty() ? program_on_path(name) : found;
 }
 
-void pass_on(const std::string& messages) {
-  std::fwrite(messages.data(), 1, messages.size(), stderr);
-}
-
 // The one line that tells why a Ghostscript run failed: its own "Error:"
 // line, which names the PostScript error and the object that met it.
 std::string failure_line(const ProgramRun& run) {
@@ -138,14 +132,12 @@ std::string failure_line(const ProgramRun& run) {
 }
 
 // For each finding, the line of the description that wrote its text, or 0
-// where none did; all 0 for a PostScript program written by hand, and for a
-// description in UTF-16, which the translator refuses.
+// where none did; all 0 for a PostScript program written by hand.
 std::vector<long> source_lines(const Request& request, const std::vector<Finding>& findings) {
   std::FILE* description = request.handwritten ? nullptr : open_input(request.input.c_str());
   if (description == nullptr) return std::vector<long>(findings.size(), 0);
   InStream in(description);
-  std::vector<long> lines = begins_as_utf16(in.peek(2)) ? std::vector<long>(findings.size(), 0)
-                                                        : description_lines(in, findings);
+  std::vector<long> lines = description_lines(in, findings);
   std::fclose(description);
   return lines;
 }
@@ -194,12 +186,12 @@ void print_written(const std::string& name) {
 
 // Checks that the input can be read and that no output would replace it.
 bool can_preview(const Request& request, const PreviewFiles& files, Diagnostics& diagnostics) {
-  std::error_code ec;
-  std::ifstream readable(request.input, std::ios::binary);
-  if (!readable || fs::is_directory(request.input, ec)) {
+  std::FILE* readable = open_input(request.input.c_str());
+  if (readable == nullptr) {
     diagnostics.report({"Can't read ", request.input});
     return false;
   }
+  std::fclose(readable);
   if (fs::path(request.base).filename().empty()) {
     diagnostics.report({"No file name in the base name (", request.base, ")"});
     return false;
@@ -228,7 +220,7 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
   translate.insert(translate.end(),
                    {"-o", file_argument(files.postscript()), file_argument(request.input)});
   const ProgramRun translated = run_program(translate);
-  pass_on(translated.err);
+  diagnostics.write(translated.err);  // the translator's own messages
   if (!translated.started) diagnostics.report({"Can't run ", translator});
   if (!translated.started || translated.status != 0) return kCannotRun;
   print_written(files.postscript());

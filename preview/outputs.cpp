@@ -31,18 +31,19 @@ std::string PreviewFiles::overwritten_input(const std::string& input) const {
   for (const std::string& output : {postscript(), pdf(), picture(1)}) {
     if (same_file(output, input)) return output;
   }
-  // A later page's picture: the input would have to be named like one.
-  const std::string name = fs::path(input).filename().string();
-  const std::string stem = fs::path(base_).filename().string() + "-";
-  if (name.size() > stem.size() + 4 && name.compare(0, stem.size(), stem) == 0 &&
-      name.compare(name.size() - 4, 4, ".png") == 0) {
+  // A later page's picture: any BASE-N.png already there may be the input,
+  // under that name or through a link to it.
+  const fs::path base(base_);
+  const std::string stem = base.filename().string() + "-";
+  std::error_code ec;
+  const fs::path folder = base.parent_path().empty() ? fs::path(".") : base.parent_path();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= stem.size() + 4 || name.compare(0, stem.size(), stem) != 0) continue;
     const std::string digits = name.substr(stem.size(), name.size() - stem.size() - 4);
-    if (digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos) {
-      long page = 0;
-      for (char d : digits) page = page * 10 + (d - '0');
-      const std::string output = picture(page);
-      if (same_file(output, input)) return output;
-    }
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string output = picture(std::stol(digits));
+    if (fs::path(output).filename() == name && same_file(output, input)) return output;
   }
   return "";
 }

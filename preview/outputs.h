@@ -17,7 +17,9 @@ class PreviewFiles {
   std::string picture(long page) const;
 
   // The output that would overwrite `input` (the same file under this name
-  // or another), or empty when there is none.
+  // or another), or empty when there is none. The pictures of pages after
+  // the first are those already in the folder: any of them that is the
+  // input is found before anything is written.
   std::string overwritten_input(const std::string& input) const;
 
  private:

@@ -88,6 +88,9 @@ TEST(PreviewOutputs, NeverOverwriteTheInput) {
       {"sheet-3.png", {"sheet-3.png", "sheet"}, "sheet-3.png"},
       {"tape.cov", {"tape.cov", "out"}, "out.ps", kHard},
       {"tape.cov", {"tape.cov", "out"}, "out.pdf", kSymbolic},
+      // A later page's picture already there as a link to the input.
+      {"hand.ps", {"hand.ps", "out"}, "out-2.png", kSymbolic},
+      {"hand.ps", {"hand.ps", "out"}, "out-3.png", kHard},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clash);
