@@ -110,6 +110,7 @@ AudioFile read_audio_file(const std::string& path) {
   }
   result.status = AudioFile::Status::ok;
   Track& track = result.track;
+  track.file = path;
   if (const TagLib::Tag* tag = ref.tag()) {
     track.title = utf8_of(tag->title());
     track.artist = utf8_of(tag->artist());

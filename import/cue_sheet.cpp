@@ -125,7 +125,11 @@ TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
     }
     return it->second;
   };
-  return cue_tracks(*sheet, decode, audio_length);
+  TrackList tracks = cue_tracks(*sheet, decode, audio_length);
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    if (!sheet->tracks[i].file.empty()) tracks[i].file = beside_list(path, sheet->tracks[i].file);
+  }
+  return tracks;
 }
 
 // libcue leaves behind what it had built when a sheet does not parse; the

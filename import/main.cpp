@@ -88,6 +88,15 @@ int main(int argc, char** argv) {
     diag.report({"nothing to import; nothing written"});
     return kTrouble;
   }
+  if (options.output) {
+    for (const Track& track : tracks) {
+      if (!track.file.empty() && same_file(*options.output, track.file)) {
+        diag.report({shown_name(*options.output),
+                     " is an audio file read for the cover; it is left as it is"});
+        return kBadUsage;
+      }
+    }
+  }
   Description description = describe(tracks, options.tape, options.cover);
   for (const std::string& overrun : description.overruns) diag.report({overrun});
   write_out(options.output, description.text, diag);

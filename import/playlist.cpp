@@ -170,7 +170,7 @@ TrackList read_playlist(const std::string& path, Diagnostics& diag) {
       tracks.push_back(std::move(extinf));
     } else {
       diag.report({shown_name(path), ":", std::to_string(entry.line), ": ",
-                    shown_name(entry.location), ": ", audio.problem, ", and no #EXTINF line"});
+                   shown_name(entry.location), ": ", audio.problem, ", and no #EXTINF line"});
     }
   }
   return tracks;

@@ -16,6 +16,7 @@ struct Track {
   std::optional<long> seconds;  // running time, whole seconds; none when unknown
   int disc = 0;                 // disc and track number; 0 when untagged
   int number = 0;
+  std::string file;  // the audio file it was read from, or that its sheet names; empty when none
 };
 
 using TrackList = std::vector<Track>;

@@ -343,7 +343,11 @@ TEST(Import, CommandLine) {
   ScratchDir dir;
   tagged_wav(dir.file("a.wav"), 60, {"A", "", "", "", 0, 0, 0});
   dir.write("list.m3u", "a.wav\n");
+  dir.write("sheet.cue", "FILE \"a.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
   const std::string a = dir.file("a.wav");
+  const std::string wav_bytes = read_file(a);
+  const std::string read_for_cover =
+      "inlayer-import: " + a + " is an audio file read for the cover; it is left as it is\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -362,6 +366,10 @@ TEST(Import, CommandLine) {
       {{"-o", dir.file("list.m3u"), dir.file("list.m3u")},
        2,
        "inlayer-import: " + dir.file("list.m3u") + " is one of the sources; it is left as it is\n"},
+      // An audio file reached through a playlist, a folder or a CUE sheet.
+      {{"-o", a, dir.file("list.m3u")}, 2, read_for_cover},
+      {{"-o", a, dir.path()}, 2, read_for_cover},
+      {{"-o", a, dir.file("sheet.cue")}, 2, read_for_cover},
       {{"--tape=c60", "--title=", "--date", "", "--", a}, 0, ""},
       {{"-o" + dir.file("glued.cov"), a}, 0, ""},
   };
@@ -371,6 +379,7 @@ TEST(Import, CommandLine) {
     EXPECT_EQ(r.err, c.err);
   }
   EXPECT_EQ(read_file(dir.file("list.m3u")), "a.wav\n");
+  EXPECT_EQ(read_file(a), wav_bytes);
   EXPECT_EQ(read_file(dir.file("glued.cov")).substr(0, 2), "% ");
 
   RunResult help = import({"--help"});
