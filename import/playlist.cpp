@@ -128,7 +128,7 @@ Track extinf_track(const PlaylistEntry& entry, const TextDecoder& decode) {
   track.artist = entry.artist;
   track.seconds = entry.seconds;
   if (track.title.empty()) {
-    std::string name = entry.location;
+    std::string name = local_file(entry.location).value_or(entry.location);
     std::size_t slash = name.find_last_of("/\\");
     if (slash != std::string::npos) name.erase(0, slash + 1);
     std::size_t dot = name.find_last_of('.');

@@ -238,6 +238,24 @@ TEST(Import, Playlists) {
   }
 }
 
+// A file:// location names its file with %XX escapes; a title taken from
+// the file name reads as the name on disk, read or missing.
+TEST(Import, FileUrlTitlesReadAsTheFileName) {
+  ScratchDir dir;
+  write_wav(dir.file("My Song.wav"), 610);
+  dir.write("urls.m3u8", "#EXTM3U\n#EXTINF:61,\nfile://" + dir.file("My%20Song.wav") +
+                             "\n#EXTINF:62,\nfile://" + dir.file("Gone%20Song%21.wav") + "\n");
+  RunResult r = import({dir.file("urls.m3u8")});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kC90 + kTabsAndLeftSide +
+                       "doublesong My Song\t1:01\n"
+                       "% Side A: 1:01 of 45:00\n"
+                       "right side\n"
+                       "doublesong Gone Song!\t1:02\n"
+                       "% Side B: 1:02 of 45:00\n");
+}
+
 // Tracks that do not fit: everything is written, the overrun reported.
 TEST(Import, Overruns) {
   ScratchDir dir;
