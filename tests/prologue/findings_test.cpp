@@ -312,6 +312,20 @@ TEST(Fit, PagesCountThroughTwoPrologues) {
                                       {2, 1, "glyph", "U+1F600", 66, "B " + kSmile}}));
 }
 
+// Pages that a program wraps in save and restore of its own: the pages and
+// the calls are counted on, not taken back by each restore.
+TEST(Fit, PagesCountThroughSaveAndRestore) {
+  JobRun r = run_job(prepended({"save\n" + handwritten("A", true) + "restore\nsave\n" +
+                                handwritten("B", true) + "restore\n"}));
+  ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
+  EXPECT_EQ(r.printed.other, "");
+  EXPECT_EQ(r.printed.findings,
+            (std::vector<FindingLine>{{1, 1, "below", "0", 32, "A32"},
+                                      {1, 1, "glyph", "U+1F600", 33, "A " + kSmile},
+                                      {2, 1, "below", "0", 65, "B32"},
+                                      {2, 1, "glyph", "U+1F600", 66, "B " + kSmile}}));
+}
+
 // A string that a program shows with ShowText itself is a call of its own,
 // also where an earlier string held the same text, and also before any
 // call; a string that is part of the text of the call before it belongs to

@@ -453,14 +453,25 @@ TEST_F(Framing, LayoutShowsAndMeasuresThroughTheTextProcedures) {
 // page, the state of the current call and line, the procedures that the
 // layout procedures call through FitCheck, and their helpers; then FitCheck
 // and FlushFindings in the current dictionary.
-const std::vector<std::string> kFitDefinitions = {
-    "FitChecks",  "FitChecks begin", "Page",      "Cover",    "CoverMatrix", "Found",
-    "FoundCount", "Calls",           "Run",       "CallText", "CallNumber",  "CallFirst",
-    "CallShown",  "ShownText",       "Shrunk",    "Call",     "Showing",     "Shown",
-    "Below",      "PastEdge",        "PastTop",   "Past",     "Shrinking",   "Centred",
-    "Missing",    "FirstCover",      "NextCover", "EndPage",  "Flush",       "Add",
-    "Concerned",  "PrintFinding",    "Hex",       "Decimal",  "CodePoint",   "end",
-    "FitCheck",   "FlushFindings"};
+const std::vector<std::string> kFitDefinitions = {"FitChecks",   "FitChecks begin",
+                                                  "Counts",      "Cover",
+                                                  "CoverMatrix", "Found",
+                                                  "FoundCount",  "Run",
+                                                  "CallText",    "CallNumber",
+                                                  "CallFirst",   "CallShown",
+                                                  "ShownText",   "Shrunk",
+                                                  "Call",        "NextCall",
+                                                  "Showing",     "Shown",
+                                                  "Below",       "PastEdge",
+                                                  "PastTop",     "Past",
+                                                  "Shrinking",   "Centred",
+                                                  "Missing",     "FirstCover",
+                                                  "NextCover",   "EndPage",
+                                                  "Flush",       "Add",
+                                                  "Concerned",   "PrintFinding",
+                                                  "Hex",         "Decimal",
+                                                  "CodePoint",   "end",
+                                                  "FitCheck",    "FlushFindings"};
 
 // After the UTF-8 text section (ComposedAlias its last), under a banner of
 // its own, and last before the closing lines; each procedure in the shape
@@ -472,7 +483,8 @@ TEST_F(Framing, FitSectionFollowsTheTextSection) {
 }
 
 // The section uses Level 1 operators only: those of the list above and
-// these, and no bind.
+// these, and no bind; and the Level 2 operators of global VM only where
+// "/setglobal where" has found them.
 TEST_F(Framing, FitSectionUsesLevel1Only) {
   const std::set<std::string> also_level1 = {
       "abs",    "aload",       "and",           "array", "astore",     "begin",     "bitshift",
@@ -485,9 +497,15 @@ TEST_F(Framing, FitSectionUsesLevel1Only) {
   const std::string text(kCoverPrologue);
   const std::size_t fit_section = text.find(kFitBanner);
   ASSERT_NE(fit_section, std::string::npos);
+  const std::set<std::string> global_vm = {"currentglobal", "setglobal"};
+  const std::size_t guard = text.find("/setglobal where", fit_section);
   const Tokens tokens = scan_tokens(text);
   for (const auto& [name, at] : tokens.executed) {
     if (at < fit_section) continue;
+    if (global_vm.count(name) != 0) {
+      EXPECT_TRUE(guard != std::string::npos && guard < at && at < guard + 120) << name;
+      continue;
+    }
     EXPECT_TRUE(kLevel1Operators.count(name) != 0 || also_level1.count(name) != 0 ||
                 tokens.defined.count(name) != 0)
         << name;
