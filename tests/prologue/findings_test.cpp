@@ -299,31 +299,24 @@ TEST(Fit, FlushFindingsAfterAJobWithoutWrapUp) {
   EXPECT_EQ(twice.printed.findings, pending);
 }
 
-// Two programs in one job, each behind a prologue of its own: the pages and
-// the calls are counted through the job.
-TEST(Fit, PagesCountThroughTwoPrologues) {
-  JobRun r = run_job(prepended({handwritten("A", true), handwritten("B", true)}));
-  ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
-  EXPECT_EQ(r.printed.other, "");
-  EXPECT_EQ(r.printed.findings,
-            (std::vector<FindingLine>{{1, 1, "below", "0", 32, "A32"},
-                                      {1, 1, "glyph", "U+1F600", 33, "A " + kSmile},
-                                      {2, 1, "below", "0", 65, "B32"},
-                                      {2, 1, "glyph", "U+1F600", 66, "B " + kSmile}}));
-}
-
-// Pages that a program wraps in save and restore of its own: the pages and
-// the calls are counted on, not taken back by each restore.
-TEST(Fit, PagesCountThroughSaveAndRestore) {
-  JobRun r = run_job(prepended({"save\n" + handwritten("A", true) + "restore\nsave\n" +
-                                handwritten("B", true) + "restore\n"}));
-  ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
-  EXPECT_EQ(r.printed.other, "");
-  EXPECT_EQ(r.printed.findings,
-            (std::vector<FindingLine>{{1, 1, "below", "0", 32, "A32"},
-                                      {1, 1, "glyph", "U+1F600", 33, "A " + kSmile},
-                                      {2, 1, "below", "0", 65, "B32"},
-                                      {2, 1, "glyph", "U+1F600", 66, "B " + kSmile}}));
+// The pages and the calls are counted through the job: over two programs,
+// each behind a prologue of its own, and over pages that a program wraps
+// in save and restore of its own, which take back nothing of the count.
+TEST(Fit, PagesCountThroughTheJob) {
+  const std::vector<FindingLine> expected = {{1, 1, "below", "0", 32, "A32"},
+                                             {1, 1, "glyph", "U+1F600", 33, "A " + kSmile},
+                                             {2, 1, "below", "0", 65, "B32"},
+                                             {2, 1, "glyph", "U+1F600", 66, "B " + kSmile}};
+  const std::string two_prologues = prepended({handwritten("A", true), handwritten("B", true)});
+  const std::string save_and_restore =
+      prepended({"save\n" + handwritten("A", true) + "restore\nsave\n" + handwritten("B", true) +
+                 "restore\n"});
+  for (const std::string& job : {two_prologues, save_and_restore}) {
+    JobRun r = run_job(job);
+    ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
+    EXPECT_EQ(r.printed.other, "");
+    EXPECT_EQ(r.printed.findings, expected);
+  }
 }
 
 // A string that a program shows with ShowText itself is a call of its own,
