@@ -3,14 +3,13 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 
 #include "text.h"
+#include "text_encoding.h"
 
 namespace {
 // Far more than any sheet or playlist of a tape's worth of songs.
@@ -45,8 +44,7 @@ std::optional<std::string> read_list_file(const std::string& path, Diagnostics& 
     diag.report({shown_name(path), ": too large for a list of tracks"});
     return std::nullopt;
   }
-  std::string_view start(text.data(), std::min<std::size_t>(text.size(), 2));
-  if (start == "\xFF\xFE" || start == "\xFE\xFF") {
+  if (begins_as_utf16(text)) {
     diag.report({shown_name(path), ": UTF-16 text; save it as UTF-8"});
     return std::nullopt;
   }
