@@ -63,7 +63,7 @@ done
 # A minute of fuzzing on top of the fixed tests; a finding fails the run.
 if [ "$fuzz" = ON ]; then
   tests/fuzz/run.sh 60 build/asan
-  tests/fuzz/import_run.sh 20 build/asan
+  tests/fuzz/run.sh 20 build/asan import
 else
   echo "tests/run.sh: Clang has no libFuzzer runtime: the fuzz run is skipped"
 fi

@@ -1,35 +1,53 @@
 #!/bin/sh
-# Fuzzes the translator for a bounded time:
-#   tests/fuzz/run.sh SECONDS [BUILD_DIR]
+# Fuzzes the translator, or the importer's CUE sheet and playlist readers,
+# for a bounded time:
+#   tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import]
 # BUILD_DIR (default build/fuzz) is configured with clang++ and
 # -DINLAYER_FUZZ=ON when it holds no fuzz target yet; the target is brought
-# up to date first.
-# The corpus grows in BUILD_DIR/fuzz-corpus, starting from the committed
-# seeds in tests/fuzz/seeds, which are only read; an input that makes the
-# target fail goes to BUILD_DIR/fuzz-findings/; once the fault is fixed, the
-# input belongs in tests/fuzz/findings/, which the robustness tests replay.
+# up to date first. The importer's target exists only where TagLib and
+# libcue are installed.
+# The corpus grows in BUILD_DIR/fuzz-corpus (import-fuzz-corpus), starting
+# from committed inputs that are only read: the seeds in tests/fuzz/seeds,
+# or the importer's test fixtures in tests/import/data. An input that makes
+# the target fail goes to BUILD_DIR/fuzz-findings/ (import-fuzz-findings/);
+# once the fault is fixed, a translator input belongs in
+# tests/fuzz/findings/, which the robustness tests replay.
 # One process, one job: the machine is shared. Exits non-zero when a fault
 # was found.
 set -eu
-seconds=${1:?usage: tests/fuzz/run.sh SECONDS [BUILD_DIR]}
+usage="usage: tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import]"
+seconds=${1:?$usage}
 cd "$(dirname "$0")/../.."
 build=${2:-build/fuzz}
-fuzzer=$build/tests/fuzz/translator_fuzz
+case ${3:-translator} in
+  translator)
+    # Long enough for several 511-byte line pieces.
+    target=translator_fuzz prefix= max_len=4096 rss_mb=2048
+    dict=tests/fuzz/inlayer.dict seeds=tests/fuzz/seeds
+    ;;
+  import)
+    # The process grows over a long run (a peak of 1.7 GB in four minutes,
+    # measured here; libcue leaves a few hundred bytes behind for each
+    # sheet that does not parse): hence the higher memory bound.
+    target=import_fuzz prefix=import- max_len=8192 rss_mb=4096
+    dict=tests/fuzz/import.dict seeds=tests/import/data
+    ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DINLAYER_FUZZ=ON >/dev/null
 elif ! grep -q '^INLAYER_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
   cmake -S . -B "$build" -DINLAYER_FUZZ=ON >/dev/null  # keeps the build's compiler
 fi
-cmake --build "$build" -j 2 --target translator_fuzz >/dev/null
+cmake --build "$build" -j 2 --target "$target" >/dev/null
 
-corpus=$build/fuzz-corpus
-findings=$build/fuzz-findings
+corpus=$build/${prefix}fuzz-corpus
+findings=$build/${prefix}fuzz-findings
 mkdir -p "$corpus" "$findings"
 
-# Long enough for several 511-byte line pieces; a run of one input is
-# milliseconds, so ten seconds means a hang.
-"$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-  -dict=tests/fuzz/inlayer.dict -print_final_stats=1 \
-  -artifact_prefix="$findings/" "$corpus" tests/fuzz/seeds
-echo "tests/fuzz/run.sh: corpus $(ls "$corpus" | wc -l) inputs in $corpus"
+# A run of one input is milliseconds, so ten seconds means a hang.
+"$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  -rss_limit_mb="$rss_mb" -dict="$dict" -print_final_stats=1 \
+  -artifact_prefix="$findings/" "$corpus" "$seeds"
+echo "tests/fuzz/run.sh: $target corpus $(ls "$corpus" | wc -l) inputs in $corpus"
