@@ -147,25 +147,31 @@ TrackList read_folder(const std::string& path, Diagnostics& diag) {
     fs::path file;
   };
   std::vector<Found> found;
-  std::error_code ec;
-  fs::recursive_directory_iterator it(path, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const fs::directory_entry& entry = *it;
-    if (hidden(entry.path())) {
-      if (entry.is_directory(ec)) it.disable_recursion_pending();
-      continue;
+  // Folder by folder: one that cannot be listed is named, and the folders
+  // beside it are still read. A link to a folder is not followed.
+  std::vector<fs::path> folders = {fs::path(path)};
+  while (!folders.empty()) {
+    fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::directory_entry& entry = *it;
+      if (hidden(entry.path())) continue;
+      std::error_code type_ec;
+      if (entry.is_directory(type_ec)) {
+        if (!entry.is_symlink(type_ec)) folders.push_back(entry.path());
+        continue;
+      }
+      if (!extensions.count(lower(entry.path().extension().string()))) continue;
+      AudioFile file = read_audio_file(entry.path().string());
+      if (file.status == AudioFile::Status::ok) {
+        found.push_back({std::move(file.track), entry.path()});
+      } else {
+        diag.report({shown_name(entry.path().string()), ": ", file.problem});
+      }
     }
-    if (entry.is_directory(ec) || !extensions.count(lower(entry.path().extension().string()))) {
-      continue;
-    }
-    AudioFile file = read_audio_file(entry.path().string());
-    if (file.status == AudioFile::Status::ok) {
-      found.push_back({std::move(file.track), entry.path()});
-    } else {
-      diag.report({shown_name(entry.path().string()), ": ", file.problem});
-    }
+    if (ec) diag.report({shown_name(folder.string()), ": cannot read it (", ec.message(), ")"});
   }
-  if (ec) diag.report({shown_name(path), ": cannot read the folder (", ec.message(), ")"});
 
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     if (a.track.disc != b.track.disc) return a.track.disc < b.track.disc;

@@ -345,6 +345,50 @@ TEST(Import, BadFilesAreReportedAndSkipped) {
                        "% Side B: 0:00 of 45:00\n");
 }
 
+// A folder that cannot be listed is named in one line; the folders beside
+// it are still read, whatever order the folder lists them in. Root may
+// list any folder, so as root the importer runs without that capability.
+TEST(Import, UnreadableFolderIsReportedAndTheRestImported) {
+  ScratchDir dir;
+  for (int i = 1; i <= 8; ++i) {
+    std::string part = "album/part" + std::to_string(i);
+    std::filesystem::create_directories(dir.file(part));
+    tagged_wav(dir.file(part + "/song.wav"), 60 * i,
+               {"Song " + std::to_string(i), "", "", "", 0, 0, 0});
+  }
+  std::filesystem::create_directories(dir.file("album/locked"));
+  tagged_wav(dir.file("album/locked/song.wav"), 60, {"Locked", "", "", "", 0, 0, 0});
+
+  std::vector<std::string> args = {IMPORT_BIN, dir.file("album")};
+  if (geteuid() == 0) {
+    const std::vector<std::string> unprivileged = {
+        "/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"};
+    ASSERT_EQ(access(unprivileged[0].c_str(), X_OK), 0) << "as root, this test needs setpriv";
+    args.insert(args.begin(), unprivileged.begin(), unprivileged.end());
+  }
+  std::filesystem::permissions(dir.file("album/locked"), std::filesystem::perms::none);
+  RunResult r = run_program(args, "", "", 60);
+  std::filesystem::permissions(dir.file("album/locked"), std::filesystem::perms::owner_all);
+
+  EXPECT_EQ(r.err, "inlayer-import: " + dir.file("album/locked") +
+                       ": cannot read it (Permission denied)\n");
+  EXPECT_EQ(r.status, 1);
+  // Eight songs of 1 to 8 minutes, 36:00 in all: after six, both sides run
+  // 21:00 at most, as after five; the tie puts six on side A.
+  EXPECT_EQ(r.out, kC90 + kTabsAndLeftSide +
+                       "doublesong Song 1\t1:00\n"
+                       "doublesong Song 2\t2:00\n"
+                       "doublesong Song 3\t3:00\n"
+                       "doublesong Song 4\t4:00\n"
+                       "doublesong Song 5\t5:00\n"
+                       "doublesong Song 6\t6:00\n"
+                       "% Side A: 21:00 of 45:00\n"
+                       "right side\n"
+                       "doublesong Song 7\t7:00\n"
+                       "doublesong Song 8\t8:00\n"
+                       "% Side B: 15:00 of 45:00\n");
+}
+
 TEST(Import, NothingToImportWritesNothing) {
   ScratchDir dir;
   std::filesystem::create_directories(dir.file("empty"));
