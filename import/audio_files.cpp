@@ -83,6 +83,7 @@ AudioFile read_audio_file(const std::string& path) {
   AudioFile result;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) result.status = AudioFile::Status::missing;
     result.problem = std::string("cannot read it (") + std::strerror(errno) + ")";
     return result;
   }

@@ -9,7 +9,8 @@
 
 // What reading one file gave.
 struct AudioFile {
-  enum class Status { ok, cannot_read, not_regular, not_audio };
+  // missing: no file of that name; cannot_read: there, but not to be read.
+  enum class Status { ok, missing, cannot_read, not_regular, not_audio };
   Status status = Status::cannot_read;
   Track track;                            // with Status::ok
   std::optional<long long> milliseconds;  // the running time, when TagLib finds one

@@ -159,19 +159,23 @@ TrackList read_playlist(const std::string& path, Diagnostics& diag) {
       if (!decode.file_is_utf8()) tries.push_back(decode(tries.back()));
       for (const std::string& name : tries) {
         audio = read_audio_file(beside_list(path, name));
-        if (audio.status != AudioFile::Status::cannot_read) break;
+        if (audio.status != AudioFile::Status::missing) break;
       }
     }
-    Track extinf = extinf_track(entry, decode);
     if (audio.status == AudioFile::Status::ok) {
-      fill_from_extinf(audio.track, extinf, !audio.title_from_name);
+      fill_from_extinf(audio.track, extinf_track(entry, decode), !audio.title_from_name);
       tracks.push_back(std::move(audio.track));
-    } else if (entry.has_extinf) {
-      tracks.push_back(std::move(extinf));
-    } else {
-      diag.report({shown_name(path), ":", std::to_string(entry.line), ": ",
-                   shown_name(entry.location), ": ", audio.problem, ", and no #EXTINF line"});
+      continue;
     }
+    // A missing file or a stream is what #EXTINF data stands in for; a
+    // file that is there but cannot be read as audio is bad input.
+    bool absent = !file || audio.status == AudioFile::Status::missing;
+    if (!absent || !entry.has_extinf) {
+      diag.report({shown_name(path), ":", std::to_string(entry.line), ": ",
+                   shown_name(entry.location), ": ", audio.problem,
+                   entry.has_extinf ? "; its #EXTINF line is used" : ", and no #EXTINF line"});
+    }
+    if (entry.has_extinf) tracks.push_back(extinf_track(entry, decode));
   }
   return tracks;
 }

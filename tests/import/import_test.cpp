@@ -238,6 +238,31 @@ TEST(Import, Playlists) {
   }
 }
 
+// #EXTINF data stands in for a missing file without complaint; a listed
+// file that is there but is no audio is bad input even with #EXTINF data:
+// named in one line, its #EXTINF line used, status 1.
+TEST(Import, PlaylistEntriesThatAreNoAudio) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.file("folder.mp3"));
+  dir.write("notes.mp3", "these are notes, not audio\n");
+  dir.write("list.m3u",
+            "#EXTINF:61,Ann - Notes\nnotes.mp3\n"
+            "#EXTINF:62,Bob - Folder\nfolder.mp3\n"
+            "#EXTINF:63,Cy - Gone\ngone.mp3\n");
+  RunResult r = import({dir.file("list.m3u")});
+  const std::string p = "inlayer-import: " + dir.file("list.m3u");
+  EXPECT_EQ(r.err, p + ":2: notes.mp3: not an audio file; its #EXTINF line is used\n" + p +
+                       ":4: folder.mp3: not a regular file; its #EXTINF line is used\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, kC90 + "full artist Various Artists\n" + kTabsAndLeftSide +
+                       "doublesong Ann \xE2\x80\x93 Notes\t1:01\n"
+                       "doublesong Bob \xE2\x80\x93 Folder\t1:02\n"
+                       "% Side A: 2:03 of 45:00\n"
+                       "right side\n"
+                       "doublesong Cy \xE2\x80\x93 Gone\t1:03\n"
+                       "% Side B: 1:03 of 45:00\n");
+}
+
 // A file:// location names its file with %XX escapes; a title taken from
 // the file name reads as the name on disk, read or missing.
 TEST(Import, FileUrlTitlesReadAsTheFileName) {
