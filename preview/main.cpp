@@ -219,7 +219,8 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
   translate.insert(translate.end(), request.cover_options.begin(), request.cover_options.end());
   translate.insert(translate.end(),
                    {"-o", file_argument(files.postscript()), file_argument(request.input)});
-  const ProgramRun translated = run_program(translate);
+  // The input may be this program's own standard input (/dev/stdin).
+  const ProgramRun translated = run_program(translate, ProgramInput::inherited);
   diagnostics.write(translated.err);  // the translator's own messages
   if (!translated.started) diagnostics.report({"Can't run ", translator});
   if (!translated.started || translated.status != 0) return kCannotRun;

@@ -24,6 +24,13 @@ struct ProgramRun {
   std::string err;       // what it wrote on standard error
 };
 
-// Runs `argv` (argv[0] is the program's path) with standard input on the
-// null device, and waits for it.
-ProgramRun run_program(const std::vector<std::string>& argv);
+// Where a started program's standard input comes from.
+enum class ProgramInput {
+  null_device,  // nothing to read
+  inherited,    // this program's own, so that an input named /dev/stdin is the same file to it
+};
+
+// Runs `argv` (argv[0] is the program's path) with standard input as
+// `input` says, and waits for it.
+ProgramRun run_program(const std::vector<std::string>& argv,
+                       ProgramInput input = ProgramInput::null_device);

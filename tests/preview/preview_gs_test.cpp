@@ -410,6 +410,19 @@ TEST(PreviewReport, FindingsOfALastPageWithoutWrapUp) {
   EXPECT_EQ(r.err, "tape.ps: page 1, cover 1: falls below the bottom edge of the cover: S32\n");
 }
 
+// A description named /dev/stdin, the preview's own standard input, is the
+// same description to the translator: the proof is of it, not of an empty
+// cover, and each finding has its line.
+TEST(PreviewReport, DescriptionOnStandardInput) {
+  ScratchDir d;
+  const std::string description = "full title Tape\nleft side\n" + song_lines("Song ", 1, 32);
+  RunResult r = run_program({preview_path(), "/dev/stdin", "proof"}, description, d.path(), 300);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, wrote_lines("proof", 1));
+  EXPECT_EQ(r.err, "/dev/stdin:34: falls below the bottom edge of the cover: Song 32\n");
+  EXPECT_NE(read_file(d.file("proof.ps")).find("(Song 32)LeftSong"), std::string::npos);
+}
+
 TEST(PreviewReport, PostScriptErrorInOneLine) {
   const struct {
     std::string input, content, err;
