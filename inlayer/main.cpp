@@ -55,9 +55,6 @@ std::FILE* ask_for_file(InStream& answers, std::string_view kind, const char* mo
   }
 }
 
-// What is wrong with a description that begins as UTF-16, after its name.
-constexpr std::string_view kUtf16Refused = ": UTF-16 text; save it as UTF-8";
-
 // Interactive mode: pairs of input and output names until an empty answer.
 // An input in UTF-16 is refused like one that cannot be opened, and the
 // question is asked again. Nothing is written behind a translation: a

@@ -17,6 +17,7 @@
 #include "progname.h"
 #include "programs.h"
 #include "stream.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -190,6 +191,18 @@ bool can_preview(const Request& request, const PreviewFiles& files, Diagnostics&
   if (readable == nullptr) {
     diagnostics.report({"Can't read ", request.input});
     return false;
+  }
+  // A description saved as UTF-16 is refused as the translator refuses it,
+  // before anything is written. Only a file is looked into: the bytes of a
+  // pipe, read here, would be lost to the translator.
+  std::error_code ec;
+  if (!request.handwritten && fs::is_regular_file(request.input, ec)) {
+    InStream start(readable);
+    if (begins_as_utf16(start.peek(2))) {
+      std::fclose(readable);
+      diagnostics.report({"Can't translate ", request.input, kUtf16Refused});
+      return false;
+    }
   }
   std::fclose(readable);
   if (fs::path(request.base).filename().empty()) {

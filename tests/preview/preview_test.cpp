@@ -22,9 +22,11 @@ const std::string kNoGhostscript =
 const std::string kDescription = "full title Test Tape\nleft side\n\tFirst Song\n";
 const std::string kHandWritten = "CassCover\n%%Page: 1 1\nLeftCover\n(Hand) FullTitle\nWrapUp\n";
 
-// A folder with a description, a hand-written program and a subfolder.
+// A folder with a description, one saved as UTF-16, a hand-written
+// program and a subfolder.
 void add_inputs(const ScratchDir& d) {
   d.write("tape.cov", kDescription);
+  d.write("utf16.cov", std::string("\xFF\xFE" "f\0u\0l\0l\0\n\0", 12));
   d.write("hand.ps", kHandWritten);
   fs::create_directory(d.file("sub"));
 }
@@ -47,6 +49,8 @@ TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
       {{"missing.cov"}, "inlayer-preview: Can't read missing.cov\n"},
       {{"sub"}, "inlayer-preview: Can't read sub\n"},
       {{""}, "inlayer-preview: Can't read \n"},
+      // Refused as the translator refuses it, before anything is written.
+      {{"utf16.cov"}, "inlayer-preview: Can't translate utf16.cov: UTF-16 text; save it as UTF-8\n"},
       {{"tape.cov", "sub/"}, "inlayer-preview: No file name in the base name (sub/)\n"},
       // The translator's own message for an output it cannot create.
       {{"tape.cov", "nope/x"}, "inlayer: Can't open output file nope/x.ps\n"},
@@ -59,7 +63,8 @@ TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(files_in(d), (std::vector<std::string>{"hand.ps", "sub", "tape.cov"}));
+    EXPECT_EQ(files_in(d),
+              (std::vector<std::string>{"hand.ps", "sub", "tape.cov", "utf16.cov"}));
   }
 }
 
