@@ -125,6 +125,12 @@ const DrawnCase kDrawnCases[] = {
     {"c and a caron", "", "c\xCC\x8C", {"G ccaron"}},
     {"g and a cedilla", "", "g\xCC\xA7", {"G gcommaaccent"}},
     {"s and a comma below", "", "s\xCC\xA6", {"G scommaaccent"}},
+    // T and t with a comma below are U+021A and U+021B, which have no name
+    // in the glyph list; its Tcommaaccent and tcommaaccent are U+0162 and
+    // U+0163, T and t with a cedilla.
+    {"T and a comma below", "", "T\xCC\xA6", {"G uni021A"}},
+    {"t and a comma below", "", "t\xCC\xA6", {"G uni021B"}},
+    {"t and a cedilla", "", "t\xCC\xA7", {"G tcommaaccent"}},
     {"Cyrillic i and a breve", "", "\xD0\xB8\xCC\x86", {"G afii10075"}},
     {"Cyrillic ie and a diaeresis", "", "\xD0\x95\xCC\x88", {"G afii10023"}},
     {"alpha and an acute", "", "\xCE\xB1\xCC\x81", {"G alphatonos"}},
