@@ -125,6 +125,12 @@ const DrawnCase kDrawnCases[] = {
     {"c and a caron", "", "c\xCC\x8C", {"G ccaron"}},
     {"g and a cedilla", "", "g\xCC\xA7", {"G gcommaaccent"}},
     {"s and a comma below", "", "s\xCC\xA6", {"G scommaaccent"}},
+    // T and t with a comma below are U+021A and U+021B, which have no name
+    // in the glyph list; its Tcommaaccent and tcommaaccent are U+0162 and
+    // U+0163, T and t with a cedilla.
+    {"T and a comma below", "", "T\xCC\xA6", {"G uni021A"}},
+    {"t and a comma below", "", "t\xCC\xA6", {"G uni021B"}},
+    {"t and a cedilla", "", "t\xCC\xA7", {"G tcommaaccent"}},
     {"Cyrillic i and a breve", "", "\xD0\xB8\xCC\x86", {"G afii10075"}},
     {"Cyrillic ie and a diaeresis", "", "\xD0\x95\xCC\x88", {"G afii10023"}},
     {"alpha and an acute", "", "\xCE\xB1\xCC\x81", {"G alphatonos"}},
@@ -346,6 +352,57 @@ TEST(GlyphTables, TheSixFontsPrintLatinGreekCyrillicAndPunctuation) {
     ++resolved;
   }
   EXPECT_EQ(resolved, codes.size() * kSixFonts.size()) << run.out;
+}
+
+// Beyond the scripts: every glyph that the glyph list names for a character
+// from 128 up, and that all six fonts hold (superscripts, fractions,
+// arrows, signs such as the musical notes, the fi ligature), prints for
+// that character, by a name the glyph list gives it or as uniXXXX; none
+// of them is the fallback.
+TEST(GlyphTables, EveryCharacterTheSixFontsHoldPrints) {
+  const std::string program = "/Fonts " + six_fonts_array() + R"( def
+/FallbackGlyph /NoGlyph def
+/Helvetica findfont /CharStrings get {
+  pop /Name exch def
+  AdobeGlyphList Name known {
+    AdobeGlyphList Name get dup type /integertype eq
+    { dup 128 ge
+      0 Fonts { findfont /CharStrings get Name known { 1 add } if } forall 6 eq and
+      { Fonts {
+          10 NewFont
+          dup =only ( ) print dup GlyphName dup =only ( ) print
+          AdobeGlyphList exch 2 copy known { get } { pop pop -1 } ifelse =
+        } forall
+      } if
+      pop
+    }
+    { pop }
+    ifelse
+  } if
+} forall
+)";
+  ScratchDir dir;
+  GsRun run = run_gs({cover_prologue_file(), dir.write("held.ps", program)});
+  ASSERT_FALSE(run.failed()) << run.summary();
+  std::size_t checked = 0;
+  bool note_seen = false;
+  for (const std::string& line : lines_of(run.out)) {
+    std::istringstream in(line);
+    long code = 0, listed = 0;
+    std::string name;
+    ASSERT_TRUE(in >> code >> name >> listed) << line;
+    SCOPED_TRACE(line);
+    char uni[16];
+    std::snprintf(uni, sizeof uni, "uni%04lX", static_cast<unsigned long>(code));
+    EXPECT_NE(name, "NoGlyph");
+    // Latin-1 goes by ISOLatin1Encoding, whose names for the no-break space
+    // and the soft hyphen are those of space and hyphen.
+    EXPECT_TRUE(listed == code || name == uni || code == 0xA0 || code == 0xAD);
+    note_seen = note_seen || code == 0x266A;
+    ++checked;
+  }
+  EXPECT_TRUE(note_seen) << "fixture: the fonts hold the musical note";
+  EXPECT_GT(checked, 6u * 500) << run.out;
 }
 
 // --------------------------------------------------------------- widths
