@@ -205,7 +205,10 @@ bool can_preview(const Request& request, const PreviewFiles& files, Diagnostics&
     }
   }
   std::fclose(readable);
-  if (fs::path(request.base).filename().empty()) {
+  // "." and ".." name folders, not files: they would make hidden files
+  // such as "..ps".
+  if (const fs::path name = fs::path(request.base).filename();
+      name.empty() || name == "." || name == "..") {
     diagnostics.report({"No file name in the base name (", request.base, ")"});
     return false;
   }

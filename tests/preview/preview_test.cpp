@@ -52,6 +52,8 @@ TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
       // Refused as the translator refuses it, before anything is written.
       {{"utf16.cov"}, "inlayer-preview: Can't translate utf16.cov: UTF-16 text; save it as UTF-8\n"},
       {{"tape.cov", "sub/"}, "inlayer-preview: No file name in the base name (sub/)\n"},
+      {{"tape.cov", "."}, "inlayer-preview: No file name in the base name (.)\n"},
+      {{"tape.cov", "sub/.."}, "inlayer-preview: No file name in the base name (sub/..)\n"},
       // The translator's own message for an output it cannot create.
       {{"tape.cov", "nope/x"}, "inlayer: Can't open output file nope/x.ps\n"},
   };
