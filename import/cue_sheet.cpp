@@ -113,22 +113,30 @@ TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
     return {};
   }
   TextDecoder decode(text);
-  std::map<std::string, std::optional<long long>> lengths;
-  auto audio_length = [&](const std::string& file) -> std::optional<long long> {
-    if (file.empty()) return std::nullopt;
-    auto [it, fresh] = lengths.try_emplace(file);
-    if (fresh) {
-      it->second = audio_milliseconds(beside_list(path, file));
-      if (!it->second && !decode.file_is_utf8()) {
-        it->second = audio_milliseconds(beside_list(path, decode(file)));
+  // Each file the sheet names, once: where it is, as written or, in a sheet
+  // that is not UTF-8, as decoded, and its length when it can be read.
+  struct AudioFileOfSheet {
+    std::string path;
+    std::optional<long long> milliseconds;
+  };
+  std::map<std::string, AudioFileOfSheet> files;
+  auto file_of = [&](const std::string& name) -> const AudioFileOfSheet& {
+    auto [it, fresh] = files.try_emplace(name);
+    if (fresh && !name.empty()) {
+      it->second = {beside_list(path, name), std::nullopt};
+      it->second.milliseconds = audio_milliseconds(it->second.path);
+      if (!it->second.milliseconds && !decode.file_is_utf8()) {
+        const std::string decoded = beside_list(path, decode(name));
+        if (auto ms = audio_milliseconds(decoded)) it->second = {decoded, ms};
       }
     }
     return it->second;
   };
+  auto audio_length = [&](const std::string& name) { return file_of(name).milliseconds; };
   TrackList tracks = cue_tracks(*sheet, decode, audio_length);
-  for (std::size_t i = 0; i < tracks.size(); ++i) {
-    if (!sheet->tracks[i].file.empty()) tracks[i].file = beside_list(path, sheet->tracks[i].file);
-  }
+  // One track for each of the sheet's, in its order.
+  for (std::size_t i = 0; i < tracks.size(); ++i)
+    tracks[i].file = file_of(sheet->tracks[i].file).path;
   return tracks;
 }
 

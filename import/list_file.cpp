@@ -45,7 +45,7 @@ std::optional<std::string> read_list_file(const std::string& path, Diagnostics& 
     return std::nullopt;
   }
   if (begins_as_utf16(text)) {
-    diag.report({shown_name(path), ": UTF-16 text; save it as UTF-8"});
+    diag.report({shown_name(path), kUtf16Refused});
     return std::nullopt;
   }
   if (text.find('\0') != std::string::npos) {

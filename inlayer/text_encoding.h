@@ -18,8 +18,8 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // mark of UTF-16, in either byte order.
 bool begins_as_utf16(std::string_view start);
 
-// What is wrong with a description that begins as UTF-16, after its name
-// in a message.
+// What is wrong with a text file (a description, a playlist) that begins
+// as UTF-16, after its name in a message.
 inline constexpr std::string_view kUtf16Refused = ": UTF-16 text; save it as UTF-8";
 
 // The length of the well-formed UTF-8 sequence at the start of `s` (1 for

@@ -435,6 +435,12 @@ TEST(Import, CommandLine) {
   const std::string wav_bytes = read_file(a);
   const std::string read_for_cover =
       "inlayer-import: " + a + " is an audio file read for the cover; it is left as it is\n";
+  // A windows-1252 sheet names its file in that encoding; on disk the name
+  // is UTF-8.
+  tagged_wav(dir.file("caf\xC3\xA9.wav"), 60, {"C", "", "", "", 0, 0, 0});
+  dir.write("latin1.cue", "FILE \"caf\xE9.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+  const std::string cafe = dir.file("caf\xC3\xA9.wav");
+  const std::string cafe_bytes = read_file(cafe);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -457,6 +463,9 @@ TEST(Import, CommandLine) {
       {{"-o", a, dir.file("list.m3u")}, 2, read_for_cover},
       {{"-o", a, dir.path()}, 2, read_for_cover},
       {{"-o", a, dir.file("sheet.cue")}, 2, read_for_cover},
+      {{"-o", cafe, dir.file("latin1.cue")},
+       2,
+       "inlayer-import: " + cafe + " is an audio file read for the cover; it is left as it is\n"},
       {{"--tape=c60", "--title=", "--date", "", "--", a}, 0, ""},
       {{"-o" + dir.file("glued.cov"), a}, 0, ""},
   };
@@ -467,6 +476,7 @@ TEST(Import, CommandLine) {
   }
   EXPECT_EQ(read_file(dir.file("list.m3u")), "a.wav\n");
   EXPECT_EQ(read_file(a), wav_bytes);
+  EXPECT_EQ(read_file(cafe), cafe_bytes);
   EXPECT_EQ(read_file(dir.file("glued.cov")).substr(0, 2), "% ");
 
   RunResult help = import({"--help"});
