@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -46,10 +47,50 @@ class QuietStderr {
 
 std::string text_or_empty(const char* s) { return s != nullptr ? s : ""; }
 
+// The sheet with every unquoted TITLE, PERFORMER and SONGWRITER of several
+// words put in quotes, as rippers that leave them out mean them: the
+// parser would keep the first word alone.
+std::string with_texts_quoted(std::string_view text) {
+  static constexpr std::string_view kTexts[] = {"TITLE ", "PERFORMER ", "SONGWRITER "};
+  std::string out;
+  out.reserve(text.size() + 64);
+  while (!text.empty()) {
+    std::size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    std::string_view line_end = end == std::string_view::npos ? "" : text.substr(end, 1);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::size_t word = line.find_first_not_of(" \t");
+    bool quoted = false;
+    for (std::string_view keyword : kTexts) {
+      if (word == std::string_view::npos || line.size() - word <= keyword.size()) continue;
+      std::string_view head = line.substr(word, keyword.size());
+      bool same = true;
+      for (std::size_t i = 0; i < head.size(); ++i) {
+        same = same && std::toupper(static_cast<unsigned char>(head[i])) == keyword[i];
+      }
+      std::string_view value = line.substr(word + keyword.size());
+      std::size_t start = value.find_first_not_of(" \t");
+      std::size_t last = value.find_last_not_of(" \t");
+      if (!same || start == std::string_view::npos || value[start] == '"') continue;
+      value = value.substr(start, last - start + 1);
+      if (value.find_first_of(" \t") == std::string_view::npos) continue;
+      out.append(line.substr(0, word + keyword.size()));
+      out += '"';
+      for (char c : value) out += c == '"' ? '\'' : c;
+      out += '"';
+      quoted = true;
+      break;
+    }
+    if (!quoted) out.append(line);
+    out.append(line_end);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<CueSheet> parse_cue_sheet(std::string_view text) {
-  std::string terminated(text);  // libcue reads up to a zero byte
+  std::string terminated = with_texts_quoted(text);  // libcue reads up to a zero byte
   std::unique_ptr<Cd, void (*)(Cd*)> cd(nullptr, cd_delete);
   {
     QuietStderr quiet;

@@ -78,7 +78,8 @@ std::optional<std::string> run_year(const Run& run) {
   return agreed(run, [](const Track& t) { return clean(t.year); });
 }
 
-// An album told from others of the same name: its title and album artist.
+// An album told from others of the same name: its title and album artist;
+// where one ends and the next begins, side B may begin.
 std::string album_key(const Track& t) { return clean(t.album) + '\n' + clean(t.album_artist); }
 
 // A song as it prints under the cover artist `own`: its title alone where
@@ -206,7 +207,12 @@ Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts
   if (!tape.dat && split > 0 && split < count) {
     album_a = run_album(side_a);
     album_b = run_album(side_b);
-    halves = album_a && album_b && agreed(side_a, album_key) != agreed(side_b, album_key);
+    // Two albums of one title are two where their album artists differ.
+    auto album_artist = [](const Track& t) { return clean(t.album_artist); };
+    auto album_artist_a = agreed(side_a, album_artist), album_artist_b = agreed(side_b, album_artist);
+    halves = album_a && album_b &&
+             (*album_a != *album_b ||
+              (album_artist_a && album_artist_b && *album_artist_a != *album_artist_b));
   }
   const std::optional<std::string> own_artist = run_artist(whole);
   const std::optional<std::string> artist_a = halves ? run_artist(side_a) : own_artist;
