@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "text.h"
+#include "translator.h"
 
 namespace {
 
@@ -224,8 +225,9 @@ Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts
   }
 
   std::string& out = d.text;
+  // The mark comes first, where the translator looks for it.
+  if (tape.dat) out += std::string(kDatMark) + "\n";
   out += tape_comment(tape);
-  if (tape.dat) out += "% A DAT cover: translate it with inlayer -d\n";
   if (cover.artist || !halves) {
     if (auto artist = chosen(cover.artist, own_artist)) out += data_line("full artist ", *artist);
   } else {

@@ -314,8 +314,8 @@ TEST(Import, Overruns) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(read_file(dir.file("dat.cov")),
+            "%%Cover: DAT\n"
             "% Made by inlayer-import for a DAT tape of 60 minutes\n"
-            "% A DAT cover: translate it with inlayer -d\n"
             "set BottTab {BottTitle}\n"
             "full side\n"
             "doublesong a\t25:00\n"
