@@ -501,16 +501,28 @@ TEST(Import, CommandLine) {
 
 namespace {
 
-// The README's example: the playlist in examples/ gives the description
-// beside it, command for command as the README shows it.
-TEST(Import, ReadmeExample) {
+// The README's examples: the playlists in examples/ give the descriptions
+// beside them, command for command as the README shows them.
+TEST(Import, ReadmeExamples) {
   ScratchDir dir;
-  RunResult r =
-      import({"--tape", "C60", "--title", "Tidewater", "--date", "1987", "--noise", "Dolby B", "-o",
-              dir.file("tidewater.cov"), source_path("examples/tidewater.m3u8")});
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(read_file(dir.file("tidewater.cov")), read_file(source_path("examples/tidewater.cov")));
+  struct Case {
+    std::vector<std::string> options;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{"--tape", "C60", "--title", "Tidewater", "--date", "1987", "--noise", "Dolby B"},
+       "tidewater"},
+      {{"--tape", "C46", "--split", "album", "--side-times"}, "two-albums"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    const std::string name = c.name;
+    args.insert(args.end(), {"-o", dir.file(name + ".cov"), source_path("examples/" + name + ".m3u8")});
+    RunResult r = import(args);
+    EXPECT_EQ(r.err, "") << name;
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(read_file(dir.file(name + ".cov")), read_file(source_path("examples/" + name + ".cov")));
+  }
 }
 
 }  // namespace
