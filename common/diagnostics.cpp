@@ -12,6 +12,14 @@ void Diagnostics::report(std::initializer_list<std::string_view> pieces) {
   write(line);
 }
 
+void Diagnostics::note(std::initializer_list<std::string_view> pieces) {
+  std::string line = program_;
+  line.append(": ");
+  for (std::string_view piece : pieces) line.append(piece);
+  line.push_back('\n');
+  write(line);
+}
+
 void Diagnostics::report_without_name(std::initializer_list<std::string_view> pieces) {
   std::string line;
   for (std::string_view piece : pieces) line.append(piece);

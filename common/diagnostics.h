@@ -18,6 +18,9 @@ class Diagnostics {
 
   // Writes "<program>: ", the pieces and a line feed as one line.
   void report(std::initializer_list<std::string_view> pieces);
+  // Writes "<program>: ", the pieces and a line feed as one line that tells
+  // what was done in the user's stead: it is not counted as a report.
+  void note(std::initializer_list<std::string_view> pieces);
   // Writes the pieces and a line feed as one line, without the program name.
   void report_without_name(std::initializer_list<std::string_view> pieces);
   // Writes `text` as it stands: a help or usage text of several lines.

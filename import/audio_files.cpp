@@ -2,9 +2,17 @@
 #include "audio_files.h"
 
 #include <sys/stat.h>
+#include <taglib/apetag.h>
 #include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mpegfile.h>
 #include <taglib/tag.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +20,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <set>
 
+#include "mpeg_frames.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -38,41 +49,47 @@ std::string first_value(const TagLib::PropertyMap& map, const char* key) {
   return utf8_of(it->second.front());
 }
 
-// Compares names as people number files: runs of digits by their value,
-// everything else byte by byte.
-bool natural_less(std::string_view a, std::string_view b) {
-  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (digit(a[i]) && digit(b[j])) {
-      std::size_t ei = i, ej = j;
-      while (ei < a.size() && digit(a[ei])) ++ei;
-      while (ej < b.size() && digit(b[ej])) ++ej;
-      std::string_view na = a.substr(i, ei - i), nb = b.substr(j, ej - j);
-      na.remove_prefix(std::min(na.find_first_not_of('0'), na.size()));
-      nb.remove_prefix(std::min(nb.find_first_not_of('0'), nb.size()));
-      if (na.size() != nb.size()) return na.size() < nb.size();
-      if (na != nb) return na < nb;
-      i = ei;
-      j = ej;
-    } else {
-      if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
-      ++i;
-      ++j;
-    }
+// Every value of `key`, as one text: several artists joined by ", ". A
+// value that joins names with its own separator ("A / B") keeps it.
+std::string all_values(const TagLib::PropertyMap& map, const char* key) {
+  auto it = map.find(key);
+  if (it == map.end()) return {};
+  std::string text;
+  for (const TagLib::String& value : it->second) {
+    std::string v = one_line(utf8_of(value));
+    if (v.empty()) continue;
+    if (!text.empty()) text += ", ";
+    text += v;
   }
-  if ((a.size() - i) != (b.size() - j)) return a.size() - i < b.size() - j;
-  return a < b;  // equal by value: "01" and "1" still get an order
+  return text;
 }
 
-bool hidden(const fs::path& p) {
-  std::string name = p.filename().string();
-  return !name.empty() && name[0] == '.';
+// Adds to `map` the keys of `more` that it lacks.
+void add_missing(TagLib::PropertyMap& map, const TagLib::PropertyMap& more) {
+  for (const auto& [key, values] : more) {
+    if (!map.contains(key) && !values.isEmpty()) map.insert(key, values);
+  }
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+// The tags of a file through TagLib's property interface, from every kind
+// of tag the format carries: a file's main interface gives one of them (a
+// WAV file's ID3v2 tag, not its RIFF INFO), and what it lacks is taken
+// from the others.
+TagLib::PropertyMap all_properties(TagLib::File& file) {
+  TagLib::PropertyMap map = file.properties();
+  if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file)) {
+    if (wav->hasID3v2Tag()) add_missing(map, wav->ID3v2Tag()->properties());
+    if (wav->hasInfoTag()) add_missing(map, wav->InfoTag()->properties());
+  } else if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(&file)) {
+    if (mpeg->hasID3v2Tag()) add_missing(map, mpeg->ID3v2Tag()->properties());
+    if (mpeg->hasAPETag()) add_missing(map, mpeg->APETag()->properties());
+    if (mpeg->hasID3v1Tag()) add_missing(map, mpeg->ID3v1Tag()->properties());
+  } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(&file)) {
+    if (flac->hasXiphComment()) add_missing(map, flac->xiphComment()->properties());
+    if (flac->hasID3v2Tag()) add_missing(map, flac->ID3v2Tag()->properties());
+    if (flac->hasID3v1Tag()) add_missing(map, flac->ID3v1Tag()->properties());
+  }
+  return map;
 }
 
 }  // namespace
@@ -112,76 +129,50 @@ AudioFile read_audio_file(const std::string& path) {
   result.status = AudioFile::Status::ok;
   Track& track = result.track;
   track.file = path;
-  if (const TagLib::Tag* tag = ref.tag()) {
-    track.title = utf8_of(tag->title());
-    track.artist = utf8_of(tag->artist());
-    track.album = utf8_of(tag->album());
-    if (tag->year() != 0) track.year = std::to_string(tag->year());
-    track.number = static_cast<int>(std::min(tag->track(), 99999u));
+  const TagLib::PropertyMap properties = all_properties(*ref.file());
+  track.title = all_values(properties, "TITLE");
+  track.artist = all_values(properties, "ARTIST");
+  track.album = first_value(properties, "ALBUM");
+  track.album_artist = all_values(properties, "ALBUMARTIST");
+  if (int year = leading_number(first_value(properties, "DATE")); year > 0) {
+    track.year = std::to_string(year);
   }
-  TagLib::PropertyMap properties = ref.file()->properties();
-  track.album_artist = first_value(properties, "ALBUMARTIST");
+  track.number = leading_number(first_value(properties, "TRACKNUMBER"));
   track.disc = leading_number(first_value(properties, "DISCNUMBER"));
   if (one_line(as_utf8(track.title)).empty()) {
     track.title = file_title(path);
     result.title_from_name = true;
   }
-  if (int ms = audio->lengthInMilliseconds(); ms > 0) {
+  // Without a Xing or VBRI header, TagLib estimates an MP3's length from
+  // its first frame, which is wrong for a variable bit rate: the frames are
+  // counted.
+  std::optional<long long> counted;
+  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(ref.file())) {
+    if (mpeg->audioProperties() != nullptr && mpeg->audioProperties()->xingHeader() == nullptr) {
+      counted = mpeg_milliseconds(path, mpeg->firstFrameOffset());
+    }
+  }
+  if (counted && *counted > 0) {
+    result.milliseconds = counted;
+    track.seconds = rounded_seconds(*counted, 1000);
+  } else if (int ms = audio->lengthInMilliseconds(); ms > 0) {
     result.milliseconds = ms;
     track.seconds = rounded_seconds(ms, 1000);
   }
   return result;
 }
 
+bool has_audio_extension(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  if (ext.size() < 2) return false;
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const TagLib::String& known : TagLib::FileRef::defaultFileExtensions()) {
+    if (ext.compare(1, std::string::npos, known.to8Bit()) == 0) return true;
+  }
+  return false;
+}
+
 std::optional<long long> audio_milliseconds(const std::string& path) {
   return read_audio_file(path).milliseconds;
 }
 
-TrackList read_folder(const std::string& path, Diagnostics& diag) {
-  std::set<std::string> extensions;
-  for (const TagLib::String& ext : TagLib::FileRef::defaultFileExtensions()) {
-    extensions.insert("." + lower(ext.to8Bit()));
-  }
-
-  struct Found {
-    Track track;
-    fs::path file;
-  };
-  std::vector<Found> found;
-  // Folder by folder: one that cannot be listed is named, and the folders
-  // beside it are still read. A link to a folder is not followed.
-  std::vector<fs::path> folders = {fs::path(path)};
-  while (!folders.empty()) {
-    fs::path folder = std::move(folders.back());
-    folders.pop_back();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      const fs::directory_entry& entry = *it;
-      if (hidden(entry.path())) continue;
-      std::error_code type_ec;
-      if (entry.is_directory(type_ec)) {
-        if (!entry.is_symlink(type_ec)) folders.push_back(entry.path());
-        continue;
-      }
-      if (!extensions.count(lower(entry.path().extension().string()))) continue;
-      AudioFile file = read_audio_file(entry.path().string());
-      if (file.status == AudioFile::Status::ok) {
-        found.push_back({std::move(file.track), entry.path()});
-      } else {
-        diag.report({shown_name(entry.path().string()), ": ", file.problem});
-      }
-    }
-    if (ec) diag.report({shown_name(folder.string()), ": cannot read it (", ec.message(), ")"});
-  }
-
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    if (a.track.disc != b.track.disc) return a.track.disc < b.track.disc;
-    std::string da = a.file.parent_path().string(), db = b.file.parent_path().string();
-    if (da != db) return natural_less(da, db);
-    if (a.track.number != b.track.number) return a.track.number < b.track.number;
-    return natural_less(a.file.filename().string(), b.file.filename().string());
-  });
-  TrackList tracks;
-  for (Found& f : found) tracks.push_back(std::move(f.track));
-  return tracks;
-}

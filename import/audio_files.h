@@ -26,12 +26,9 @@ AudioFile read_audio_file(const std::string& path);
 // when it cannot be read as audio.
 std::optional<long long> audio_milliseconds(const std::string& path);
 
-// The audio files below the folder `path`, in the order they play: by disc
-// number, then folder, then track number, then file name (numbers in names
-// compared by value). Only files with an extension TagLib knows are read;
-// hidden files and folders (names beginning with a dot) are passed over.
-// Each file that cannot be read as audio is reported to `diag`.
-TrackList read_folder(const std::string& path, Diagnostics& diag);
+// True when `path` ends in an extension that TagLib reads (".flac").
+bool has_audio_extension(const std::string& path);
+
 
 // The last part of `path` without its extension, as UTF-8.
 std::string file_title(const std::string& path);

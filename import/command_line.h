@@ -11,6 +11,7 @@
 struct Options {
   std::optional<std::string> output;  // -o FILE; standard output when none
   CoverTexts cover;
+  Layout layout;  // its collection is the sources' to fill in
   Tape tape{false, 90, "C90"};
   std::vector<std::string> sources;
   bool help = false;

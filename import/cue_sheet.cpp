@@ -5,7 +5,10 @@
 #include <libcue.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -44,10 +47,50 @@ class QuietStderr {
 
 std::string text_or_empty(const char* s) { return s != nullptr ? s : ""; }
 
+// The sheet with every unquoted TITLE, PERFORMER and SONGWRITER of several
+// words put in quotes, as rippers that leave them out mean them: the
+// parser would keep the first word alone.
+std::string with_texts_quoted(std::string_view text) {
+  static constexpr std::string_view kTexts[] = {"TITLE ", "PERFORMER ", "SONGWRITER "};
+  std::string out;
+  out.reserve(text.size() + 64);
+  while (!text.empty()) {
+    std::size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    std::string_view line_end = end == std::string_view::npos ? "" : text.substr(end, 1);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::size_t word = line.find_first_not_of(" \t");
+    bool quoted = false;
+    for (std::string_view keyword : kTexts) {
+      if (word == std::string_view::npos || line.size() - word <= keyword.size()) continue;
+      std::string_view head = line.substr(word, keyword.size());
+      bool same = true;
+      for (std::size_t i = 0; i < head.size(); ++i) {
+        same = same && std::toupper(static_cast<unsigned char>(head[i])) == keyword[i];
+      }
+      std::string_view value = line.substr(word + keyword.size());
+      std::size_t start = value.find_first_not_of(" \t");
+      std::size_t last = value.find_last_not_of(" \t");
+      if (!same || start == std::string_view::npos || value[start] == '"') continue;
+      value = value.substr(start, last - start + 1);
+      if (value.find_first_of(" \t") == std::string_view::npos) continue;
+      out.append(line.substr(0, word + keyword.size()));
+      out += '"';
+      for (char c : value) out += c == '"' ? '\'' : c;
+      out += '"';
+      quoted = true;
+      break;
+    }
+    if (!quoted) out.append(line);
+    out.append(line_end);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<CueSheet> parse_cue_sheet(std::string_view text) {
-  std::string terminated(text);  // libcue reads up to a zero byte
+  std::string terminated = with_texts_quoted(text);  // libcue reads up to a zero byte
   std::unique_ptr<Cd, void (*)(Cd*)> cd(nullptr, cd_delete);
   {
     QuietStderr quiet;
@@ -103,6 +146,67 @@ TrackList cue_tracks(const CueSheet& sheet, const TextDecoder& decode,
   return tracks;
 }
 
+namespace {
+
+// The audio file a sheet names, once: where it is, and its length.
+struct AudioFileOfSheet {
+  std::string path;
+  std::optional<long long> milliseconds;
+  std::string instead;  // the file used, where the one named is not there
+};
+
+// Finds the file `name` of the sheet at `sheet`: as written or, in a sheet
+// that is not UTF-8, as decoded; else an audio file of the same name but
+// for its extension, beside where it was looked for.
+AudioFileOfSheet find_file_of_sheet(const std::string& sheet, const std::string& name,
+                                    const TextDecoder& decode) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> tries = {beside_list(sheet, name)};
+  if (!decode.file_is_utf8()) tries.push_back(beside_list(sheet, decode(name)));
+  for (const std::string& path : tries) {
+    if (auto ms = audio_milliseconds(path)) return {path, ms, ""};
+  }
+  for (const std::string& path : tries) {
+    fs::path wanted(path);
+    std::error_code ec;
+    std::vector<std::string> others;
+    for (fs::directory_iterator it(wanted.parent_path().empty() ? "." : wanted.parent_path(), ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+      const fs::path& p = it->path();
+      if (p.stem() == wanted.stem() && p.extension() != wanted.extension() &&
+          has_audio_extension(p.string())) {
+        others.push_back(p.string());
+      }
+    }
+    std::sort(others.begin(), others.end());
+    for (const std::string& other : others) {
+      if (auto ms = audio_milliseconds(other)) return {other, ms, other};
+    }
+  }
+  return {tries.front(), std::nullopt, ""};
+}
+
+}  // namespace
+
+std::vector<std::string> files_of_sheet(const std::string& path) {
+  std::string messages;
+  Diagnostics quiet("", &messages);
+  std::optional<std::string> bytes = read_list_file(path, quiet);
+  if (!bytes) return {};
+  std::string_view text = without_bom(*bytes);
+  std::optional<CueSheet> sheet = parse_cue_sheet(text);
+  if (!sheet) return {};
+  TextDecoder decode(text);
+  std::vector<std::string> files;
+  for (const CueTrack& t : sheet->tracks) {
+    if (t.file.empty() || (!files.empty() && files.back() == t.file)) continue;
+    AudioFileOfSheet found = find_file_of_sheet(path, t.file, decode);
+    if (found.milliseconds) files.push_back(found.path);
+  }
+  return files;
+}
+
 TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
   std::optional<std::string> bytes = read_list_file(path, diag);
   if (!bytes) return {};
@@ -113,21 +217,19 @@ TrackList read_cue_sheet(const std::string& path, Diagnostics& diag) {
     return {};
   }
   TextDecoder decode(text);
-  // Each file the sheet names, once: where it is, as written or, in a sheet
-  // that is not UTF-8, as decoded, and its length when it can be read.
-  struct AudioFileOfSheet {
-    std::string path;
-    std::optional<long long> milliseconds;
-  };
   std::map<std::string, AudioFileOfSheet> files;
   auto file_of = [&](const std::string& name) -> const AudioFileOfSheet& {
     auto [it, fresh] = files.try_emplace(name);
     if (fresh && !name.empty()) {
-      it->second = {beside_list(path, name), std::nullopt};
-      it->second.milliseconds = audio_milliseconds(it->second.path);
-      if (!it->second.milliseconds && !decode.file_is_utf8()) {
-        const std::string decoded = beside_list(path, decode(name));
-        if (auto ms = audio_milliseconds(decoded)) it->second = {decoded, ms};
+      it->second = find_file_of_sheet(path, name, decode);
+      const std::string shown = shown_name(decode(name));
+      if (!it->second.instead.empty()) {
+        diag.note({shown_name(path), ": ", shown, " is not there; ",
+                   shown_name(it->second.instead), " is used"});
+      } else if (!it->second.milliseconds) {
+        diag.report({shown_name(path), ": ", shown,
+                     ": no audio file of that name, nor of that name with another "
+                     "extension; the last track's length is unknown"});
       }
     }
     return it->second;

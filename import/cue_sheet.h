@@ -38,5 +38,14 @@ TrackList cue_tracks(const CueSheet& sheet, const TextDecoder& decode,
 
 // Reads the CUE sheet at `path`, its audio files named relative to the
 // sheet's folder. A sheet that cannot be read or does not parse is
-// reported to `diag` and gives no tracks.
+// reported to `diag` and gives no tracks. An audio file that is not there
+// as named is looked for under the same name with another audio extension
+// (a WAV file compressed since the sheet was written), and a note says
+// which file is used; where none is found, a report says that the last
+// track's length is unknown.
 TrackList read_cue_sheet(const std::string& path, Diagnostics& diag);
+
+// The audio files that the sheet at `path` names and that are there (as
+// read_cue_sheet finds them), without a word to anyone; none when the
+// sheet cannot be read.
+std::vector<std::string> files_of_sheet(const std::string& path);

@@ -2,6 +2,7 @@
 // one side of a DAT) and their running times.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,41 @@ struct CoverTexts {
   std::optional<std::string> artist, title, date, noise;
 };
 
+// Where side A ends.
+enum class SplitRule {
+  balance,      // the longer side as short as it can be
+  album,        // at the end of an album or disc, nearest to the balanced split
+  after_track,  // after a given track
+};
+struct Split {
+  SplitRule rule = SplitRule::balance;
+  std::size_t side_a_tracks = 0;  // with SplitRule::after_track: the last track of side A
+};
+
+// How the description is laid out, beyond the cover's texts.
+struct Layout {
+  Split split;
+  bool side_times = false;  // each side's running time on its tab label
+  // The name of the one playlist or folder that the tracks come from: the
+  // cover's title where the tracks share no album. Empty when none.
+  std::string collection;
+};
+
 struct Description {
   std::string text;                   // the description, lines ended by '\n'
-  std::vector<std::string> overruns;  // one message per side that runs over
+  // One message per side that runs over, and one for a split past the end.
+  std::vector<std::string> overruns;
 };
 
 // The description for `tracks` (at least one) on `tape`.
-Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts& cover);
+//
+// The cover's artist is the one every track gives (its album artist, else
+// its artist); else, where every track is of one album and names the same
+// leading artist before a guest ("A feat. B"), that artist; else "Various
+// Artists", with each song that names an artist written "Artist – Title".
+// Its title is the album every track gives, else the collection's name;
+// its date the year every track gives. On a cassette whose two sides hold
+// one album each, the two albums stand side by side (left and right
+// artist and title) and each side's tab label is its album's title.
+Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts& cover,
+                     const Layout& layout = {});

@@ -79,10 +79,13 @@ int main(int argc, char** argv) {
   TagLib::setDebugListener(&silent);
 
   TrackList tracks;
+  Layout layout = options.layout;
   for (const std::string& source : options.sources) {
-    TrackList found = read_source(source, diag);
-    tracks.insert(tracks.end(), std::make_move_iterator(found.begin()),
-                  std::make_move_iterator(found.end()));
+    Source found = read_source(source, diag);
+    tracks.insert(tracks.end(), std::make_move_iterator(found.tracks.begin()),
+                  std::make_move_iterator(found.tracks.end()));
+    // A collection's name stands for the cover only where it is all there is.
+    if (options.sources.size() == 1) layout.collection = std::move(found.name);
   }
   if (tracks.empty()) {
     diag.report({"nothing to import; nothing written"});
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  Description description = describe(tracks, options.tape, options.cover);
+  Description description = describe(tracks, options.tape, options.cover, layout);
   for (const std::string& overrun : description.overruns) diag.report({overrun});
   write_out(options.output, description.text, diag);
   TagLib::setDebugListener(nullptr);

@@ -10,6 +10,7 @@
 
 #include "audio_files.h"
 #include "cue_sheet.h"
+#include "folder.h"
 #include "playlist.h"
 #include "text.h"
 
@@ -21,23 +22,40 @@ std::string lower_extension(const std::string& path) {
   return ext;
 }
 
+// The name of a folder as its user calls it: "." and "album/" are named
+// after the folder itself.
+std::string folder_name(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec).lexically_normal();
+  if (ec) p = std::filesystem::path(path).lexically_normal();
+  if (!p.has_filename()) p = p.parent_path();
+  return as_utf8(p.filename().string());
+}
+
 }  // namespace
 
-TrackList read_source(const std::string& source, Diagnostics& diag) {
+Source read_source(const std::string& source, Diagnostics& diag) {
+  Source result;
   struct stat st {};
   if (::stat(source.c_str(), &st) != 0) {
     diag.report({shown_name(source), ": cannot read it (", std::strerror(errno), ")"});
-    return {};
+    return result;
   }
   int problems_before = diag.reports();
-  TrackList tracks;
+  TrackList& tracks = result.tracks;
   std::string ext = lower_extension(source);
   if (S_ISDIR(st.st_mode)) {
     tracks = read_folder(source, diag);
+    result.name = folder_name(source);
   } else if (ext == ".cue") {
     tracks = read_cue_sheet(source, diag);
-  } else if (ext == ".m3u" || ext == ".m3u8") {
-    tracks = read_playlist(source, diag);
+  } else if (is_playlist_name(source)) {
+    Playlist list = read_playlist(source, diag);
+    tracks = std::move(list.tracks);
+    result.name = std::move(list.name);
+  } else if (std::string kind = unsupported_list_kind(source); !kind.empty()) {
+    diag.report({shown_name(source), ": a ", kind,
+                 " playlist, a kind that cannot be read (save it as M3U, PLS or XSPF)"});
   } else {
     AudioFile file = read_audio_file(source);
     if (file.status == AudioFile::Status::ok) {
@@ -50,5 +68,5 @@ TrackList read_source(const std::string& source, Diagnostics& diag) {
     diag.report({shown_name(source),
                  S_ISDIR(st.st_mode) ? ": no audio files in this folder" : ": no tracks in it"});
   }
-  return tracks;
+  return result;
 }

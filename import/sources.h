@@ -7,6 +7,13 @@
 #include "diagnostics.h"
 #include "track.h"
 
-// The tracks of one source, in order; its problems reported to `diag`. A
-// source that gives no track at all is reported too.
-TrackList read_source(const std::string& source, Diagnostics& diag);
+struct Source {
+  TrackList tracks;  // in order
+  // A folder's name, or a playlist's own (#PLAYLIST:, an XSPF title) or
+  // its file name without the extension; empty for other sources. UTF-8.
+  std::string name;
+};
+
+// The tracks of one source; its problems reported to `diag`. A source that
+// gives no track at all is reported too.
+Source read_source(const std::string& source, Diagnostics& diag);

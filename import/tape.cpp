@@ -2,8 +2,8 @@
 #include "tape.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -22,12 +22,12 @@ std::optional<int> whole_minutes(std::string_view text) {
 }  // namespace
 
 std::optional<Tape> cassette_tape(std::string_view text) {
-  static constexpr std::array<std::string_view, 4> kCassettes = {"C46", "C60", "C90", "C120"};
-  for (std::string_view name : kCassettes) {
-    if (text.size() == name.size() && std::toupper(static_cast<unsigned char>(text[0])) == 'C' &&
-        text.substr(1) == name.substr(1)) {
-      return Tape{false, *whole_minutes(name.substr(1)), std::string(name)};
+  if (!text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == 'C') {
+    if (auto minutes = whole_minutes(text.substr(1))) {
+      // Named as the shops name it, without leading zeros: "c090" is a C90.
+      return Tape{false, *minutes, "C" + std::to_string(*minutes)};
     }
+    return std::nullopt;
   }
   if (auto minutes = whole_minutes(text)) return Tape{false, *minutes, ""};
   return std::nullopt;
@@ -59,6 +59,28 @@ std::size_t side_a_count(const std::vector<long>& seconds) {
     }
   }
   return best;
+}
+
+std::size_t side_a_count_at_boundary(const std::vector<long>& seconds,
+                                     const std::vector<std::size_t>& boundaries) {
+  const std::size_t balanced = side_a_count(seconds);
+  std::vector<long> before(seconds.size() + 1, 0);  // running time of the first k tracks
+  for (std::size_t k = 0; k < seconds.size(); ++k) before[k + 1] = before[k] + seconds[k];
+  const long total = before.back();
+  std::optional<std::size_t> best;
+  long best_distance = 0, best_longer = 0;
+  for (std::size_t k : boundaries) {
+    if (k == 0 || k >= seconds.size()) continue;
+    long distance = std::labs(before[k] - before[balanced]);
+    long longer = std::max(before[k], total - before[k]);
+    if (!best || distance < best_distance ||
+        (distance == best_distance && longer <= best_longer)) {
+      best = k;
+      best_distance = distance;
+      best_longer = longer;
+    }
+  }
+  return best.value_or(balanced);
 }
 
 std::optional<Overrun> side_overrun(const std::vector<long>& seconds, std::size_t first,

@@ -15,8 +15,9 @@ struct Tape {
   long side_seconds() const { return dat ? minutes * 60L : minutes * 30L; }
 };
 
-// "C46", "C60", "C90", "C120" (either case), or whole minutes from 1 to
-// 9999: a cassette of two sides of half the length each.
+// A "C" (either case) followed by whole minutes ("C46", "C74", "C100"), or
+// whole minutes alone, from 1 to 9999: a cassette of two sides of half the
+// length each.
 std::optional<Tape> cassette_tape(std::string_view text);
 // Whole minutes from 1 to 9999: a DAT, one side.
 std::optional<Tape> dat_tape(std::string_view text);
@@ -29,6 +30,15 @@ std::string clock_time(long seconds);
 // equal splits puts the most on side A. `seconds` are the running times,
 // unknown ones counted as 0.
 std::size_t side_a_count(const std::vector<long>& seconds);
+
+// Where side B begins when no album may be cut: of the places where one
+// album or disc ends and the next begins (`boundaries`, each the number of
+// tracks before it, between 1 and seconds.size() - 1), the one whose side A
+// runs nearest in time to the balanced split's (side_a_count); among equally
+// near ones the one with the shorter longer side, then the later one. The
+// balanced split itself when there is no boundary.
+std::size_t side_a_count_at_boundary(const std::vector<long>& seconds,
+                                     const std::vector<std::size_t>& boundaries);
 
 // The tracks of a side (positions [first, end) of the whole list) that do
 // not fit in `side_seconds`: those that end past it. Empty when all fit.

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The UTF-8 checks and the windows-1252 conversion are the translator's
-// own (is_utf8, windows1252_to_utf8, as_utf8), so that the importer judges
-// text as the translator does.
+// The UTF-8 checks and the windows-1252 conversion are those the
+// translator uses (is_utf8, windows1252_to_utf8, as_utf8), so that the
+// importer judges text as the translator does.
 #include "text_encoding.h"
 
 // The translator reads at most 511 bytes of a line before its line end;

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   Translator translator(cover_prologue_text(), diagnostics);
   RunOutput output(diagnostics);
   // Each option acts on the inputs behind it.
-  CoverType cover = CoverType::cassette;
+  CoverType cover = CoverType::as_marked;
   Mode mode = Mode::translate;
 
   for (int i = 1; i < argc; ++i) {

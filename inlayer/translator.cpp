@@ -122,11 +122,20 @@ void translate_lines(DescriptionInput<Watch>& input, HandlerContext& context, bo
   }
 }
 
+// True when the description that `in` begins with is marked as one of DAT
+// covers: its first line is the mark, ended by a line end or the input's end.
+bool marked_dat(InStream& in) {
+  const std::string_view start = in.peek(kDatMark.size() + 1);
+  if (start.substr(0, kDatMark.size()) != kDatMark) return false;
+  return start.size() == kDatMark.size() || start.back() == '\n' || start.back() == '\r';
+}
+
 }  // namespace
 
 void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode mode) {
   skip_byte_order_mark(in);
   const bool translating = mode == Mode::translate;
+  if (cover == CoverType::as_marked) cover = marked_dat(in) ? CoverType::dat : CoverType::cassette;
   if (translating) {
     out.write(prologue_);
     out.write(cover == CoverType::cassette ? "CassCover\n" : "DatCover\n");

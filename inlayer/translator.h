@@ -9,7 +9,17 @@
 #include "literal_observer.h"
 #include "stream.h"
 
-enum class CoverType { cassette, dat };
+enum class CoverType {
+  cassette,
+  dat,
+  // As the description's first line says: a DAT cover after the line
+  // "%%Cover: DAT" (kDatMark), else a cassette cover.
+  as_marked,
+};
+
+// The first line that marks a description as one of DAT covers; a comment
+// to everything else that reads it.
+inline constexpr std::string_view kDatMark = "%%Cover: DAT";
 
 enum class Mode {
   translate,  // PostScript: the prologue, page framing, one call per line
@@ -27,7 +37,8 @@ class Translator {
       : prologue_(prologue), diagnostics_(diagnostics), observer_(observer) {}
 
   // Translates the description `in` to `out`. In translate mode it writes
-  // the prologue, the cover type ("CassCover" or "DatCover") and the start
+  // the prologue, the cover type ("CassCover" or "DatCover", as `cover`
+  // says or, with CoverType::as_marked, the description) and the start
   // of page 1, then the PostScript of each line; the last page is left open
   // for the caller's "WrapUp". Errors in the description are reported, line
   // by line, and the translation goes on. Leaves both streams open.

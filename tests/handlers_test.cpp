@@ -303,6 +303,43 @@ TEST(Handlers, DatCoverFraming) {
   EXPECT_EQ(t.err, "");
 }
 
+// A description marked on its first line as one of DAT covers makes DAT
+// covers unless the command line chose; the mark is a comment, copied.
+TEST(Handlers, DatMarkOnTheFirstLine) {
+  struct Case {
+    const char* description;
+    CoverType given;
+    const char* cover_type;
+  };
+  const Case cases[] = {
+      {"%%Cover: DAT\n\tSong\n", CoverType::as_marked, "DatCover"},
+      {"%%Cover: DAT\r\n\tSong\n", CoverType::as_marked, "DatCover"},
+      {"\xEF\xBB\xBF%%Cover: DAT\n\tSong\n", CoverType::as_marked, "DatCover"},
+      {"%%Cover: DAT", CoverType::as_marked, "DatCover"},
+      {"%%Cover: DAT\n\tSong\n", CoverType::cassette, "CassCover"},
+      {"%%Cover: DATA\n\tSong\n", CoverType::as_marked, "CassCover"},
+      {"%%cover: dat\n\tSong\n", CoverType::as_marked, "CassCover"},
+      {"\n%%Cover: DAT\n\tSong\n", CoverType::as_marked, "CassCover"},
+      {"\tSong\n", CoverType::as_marked, "CassCover"},
+      {"\tSong\n", CoverType::dat, "DatCover"},
+  };
+  for (const Case& c : cases) {
+    std::string messages;
+    Diagnostics diagnostics("inlayer", &messages);
+    std::string out;
+    {
+      const std::string description = c.description;
+      InStream in(description);
+      OutStream ofp(&out);
+      Translator(cover_prologue_text(), diagnostics).translate(in, ofp, c.given, Mode::translate);
+    }
+    const std::string head = std::string(c.cover_type) + "\n%%Page: 1 1\nLeftCover\n";
+    EXPECT_EQ(out.substr(cover_prologue_text().size(), head.size()), head)
+        << c.description;
+    EXPECT_EQ(messages, "");
+  }
+}
+
 // The example translation: a whole description, line by line.
 TEST(Handlers, WorkedExample) {
   Translation t = translate(

@@ -19,6 +19,7 @@ need mandoc
 need pkg-config
 need libtag1-dev
 need libcue-dev
+need libexpat1-dev
 need poppler-utils
 if [ -n "$missing" ]; then
   echo "installing:$missing"

@@ -1,4 +1,4 @@
-// Fuzz target: the importer's CUE sheet and playlist readers on arbitrary
+// Fuzz target: the importer's CUE sheet and playlist (M3U, PLS, XSPF) readers on arbitrary
 // bytes, and the description written for whatever tracks they find. Each
 // description is checked line by line: within the translator's line limit,
 // every line one of the shapes the importer writes, text with no control
@@ -15,6 +15,7 @@
 #include "description.h"
 #include "playlist.h"
 #include "text.h"
+#include "xspf.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ void check_time(std::string_view time, std::string_view line) {
 
 void check_description(const std::string& text) {
   if (!is_utf8(text)) violation("not UTF-8", text);
-  static constexpr std::string_view kFixed[] = {"left tab Side A", "right tab Side B",
-                                                "left side",       "right side",
-                                                "full side",       "set BottTab {BottTitle}"};
-  static constexpr std::string_view kWithData[] = {"full artist ", "full title ", "date ", "nr : "};
+  static constexpr std::string_view kFixed[] = {"left side", "right side", "full side",
+                                                "set BottTab {BottTitle}", "%%Cover: DAT"};
+  static constexpr std::string_view kWithData[] = {
+      "full artist ", "full title ", "left artist ", "right artist ", "left title ",
+      "right title ", "left tab ",   "right tab ",   "date ",         "nr : "};
   std::string_view rest = text;
   while (!rest.empty()) {
     std::size_t end = rest.find('\n');
@@ -97,10 +99,20 @@ void check_description(const std::string& text) {
   }
 }
 
-void describe_and_check(const TrackList& tracks) {
+void describe_and_check(const TrackList& tracks, const std::string& collection = "") {
   if (tracks.empty()) return;
   check_description(describe(tracks, Tape{false, 46, "C46"}, {}).text);
   check_description(describe(tracks, Tape{true, 60, ""}, {}).text);
+  // At the album boundary, with the sides' times on their tabs: the halves.
+  Layout layout{{SplitRule::album, 0}, true, collection};
+  check_description(describe(tracks, Tape{false, 46, "C46"}, {}, layout).text);
+}
+
+// The tracks a playlist's entries stand for, without their files.
+TrackList entry_tracks(const PlaylistText& list, const TextDecoder& decode) {
+  TrackList tracks;
+  for (const PlaylistEntry& entry : list.entries) tracks.push_back(extinf_track(entry, decode));
+  return tracks;
 }
 
 }  // namespace
@@ -119,10 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }));
   }
 
-  TrackList listed;
-  for (const PlaylistEntry& entry : parse_playlist(text, decode)) {
-    listed.push_back(extinf_track(entry, decode));
+  PlaylistText m3u = parse_m3u(text, decode);
+  describe_and_check(entry_tracks(m3u, decode), m3u.name);
+  PlaylistText pls = parse_pls(text, decode);
+  describe_and_check(entry_tracks(pls, decode), pls.name);
+  std::string problem;
+  if (std::optional<PlaylistText> xspf = parse_xspf(text, problem)) {
+    describe_and_check(entry_tracks(*xspf, decode), xspf->name);
+  } else if (problem.empty()) {
+    violation("an XSPF playlist refused without a word", problem);
   }
-  describe_and_check(listed);
   return 0;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Tags to write; an empty text is left out.
 struct Tags {
@@ -17,5 +19,24 @@ void write_wav(const std::string& path, long tenths);
 // Writes `tags` into the WAV file at `path` as an ID3v2 tag (UTF-8 text).
 void tag_wav(const std::string& path, const Tags& tags);
 
-// Both: a tagged WAV file of `seconds`.
-void tagged_wav(const std::string& path, long seconds, const Tags& tags);
+// Both: a tagged WAV file of `seconds`; `more_artists` are artists after
+// the first, each a value of its own.
+void tagged_wav(const std::string& path, long seconds, const Tags& tags,
+                const std::vector<std::string>& more_artists = {});
+
+// Writes a WAV file of `tenths` tenths of a second whose tags are a RIFF
+// LIST INFO chunk of the given chunk ids and texts ("INAM", "IART"...),
+// written byte by byte as recorders write them, without TagLib.
+void write_wav_with_info(const std::string& path, long tenths,
+                         const std::vector<std::pair<std::string, std::string>>& info);
+
+// Writes an MP3 file of silent MPEG 1 layer III frames at 48 kHz (24 ms a
+// frame): `first_kbps` for the first frame, then `frames - 1` frames of
+// `rest_kbps`, without a Xing or VBRI header; then tags it with `tags` as
+// ID3v2 through TagLib.
+void write_mp3(const std::string& path, int frames, int first_kbps, int rest_kbps,
+               const Tags& tags);
+
+// Writes a FLAC file of `seconds` at 8 kHz, mono, 16 bits: its stream
+// information block alone, which holds the running time.
+void write_flac(const std::string& path, long seconds);

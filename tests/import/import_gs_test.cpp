@@ -92,10 +92,10 @@ void expect_lines(const Printed& printed, const std::vector<std::string>& lines)
 TEST(ImportedCover, TextPrintsAsTagged) {
   std::vector<Tags> tracks = {
       {"Back\\slash\tTab", "Ann", "(Live) {Demo}", "", 1999, 0, 0},
-      {"\r\nleft cover", "Ann", "", "", 0, 0, 0},
-      {"%not a comment", "Ann", "", "", 0, 0, 0},
-      {"ends in \\", "Ann", "", "", 0, 0, 0},
-      {"\\(x\\) \\101", "Ann", "", "", 0, 0, 0},
+      {"\r\nleft cover", "Ann", "(Live) {Demo}", "", 1999, 0, 0},
+      {"%not a comment", "Ann", "(Live) {Demo}", "", 1999, 0, 0},
+      {"ends in \\", "Ann", "(Live) {Demo}", "", 1999, 0, 0},
+      {"\\(x\\) \\101", "Ann", "(Live) {Demo}", "", 1999, 0, 0},
   };
   Printed cassette = print(tracks, {"--noise", "Dolby B"});
   expect_lines(cassette, {"Date: 1999", "N.R.: Dolby B", "Ann", "(Live) {Demo}", "Side A", "Side B",

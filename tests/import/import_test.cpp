@@ -77,10 +77,11 @@ TEST(Import, UntaggedFolderByFileName) {
   write_wav(dir.file("tape/2 - verse.wav"), 1200);
   write_wav(dir.file("tape/1 - intro.wav"), 600);
 
+  // No album: the folder's name is the title.
   RunResult r = import({dir.file("tape")});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kC90 + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full title tape\n" + kTabsAndLeftSide +
                        "doublesong 1 - intro\t1:00\n"
                        "% Side A: 1:00 of 45:00\n"
                        "right side\n"
@@ -167,7 +168,7 @@ TEST(Import, CueSheet) {
                            kTabsAndLeftSide;
   // 4:12 less 0:00 is 252 s; 9:00:38 less 4:12:00 is 288.51 s; 15:00 less
   // 9:00:38 is 359.49 s. Without the audio file the last length is
-  // unknown, which is no error.
+  // unknown, and one line says so.
   struct Case {
     bool with_audio;
     std::string sides;
@@ -191,8 +192,12 @@ TEST(Import, CueSheet) {
   for (const Case& c : cases) {
     if (!c.with_audio) std::filesystem::remove(dir.file("tidewater.wav"));
     RunResult r = import({dir.file("tidewater.cue")});
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.with_audio ? ""
+                                   : "inlayer-import: " + dir.file("tidewater.cue") +
+                                         ": tidewater.wav: no audio file of that name, nor of "
+                                         "that name with another extension; the last track's "
+                                         "length is unknown\n");
+    EXPECT_EQ(r.status, c.with_audio ? 0 : 1);
     EXPECT_EQ(r.out, head + c.sides);
   }
 }
@@ -215,16 +220,17 @@ TEST(Import, Playlists) {
        ":9: missing/no-extinf.mp3: cannot read it (No such file or directory), and no #EXTINF "
        "line\n",
        1,
-       "full artist Various Artists\n" + kTabsAndLeftSide +
+       "full artist Various Artists\nfull title mix\n" + kTabsAndLeftSide +
            "doublesong Ann \xE2\x80\x93 Real Song\t3:30\n"
            "% Side A: 3:30 of 45:00\n"
            "right side\n"
            "doublesong Bj\xC3\xB6rk \xE2\x80\x93 J\xC3\xB3ga\t3:05\n"
            "\tStream Radio\n"
            "% Side B: 3:05 of 45:00 (1 length unknown)\n"},
+      // One song names no artist: the artists differ.
       {"latin1.m3u", "", 0,
-       "full artist Mot\xC3\xB6rhead\n" + kTabsAndLeftSide +
-           "doublesong Ace of Spades\t1:40\n"
+       "full artist Various Artists\nfull title latin1\n" + kTabsAndLeftSide +
+           "doublesong Mot\xC3\xB6rhead \xE2\x80\x93 Ace of Spades\t1:40\n"
            "% Side A: 1:40 of 45:00\n"
            "right side\n"
            "doublesong Caf\xC3\xA9 \xE2\x80\x9CNoir\xE2\x80\x9D\t1:01\n"
@@ -254,7 +260,7 @@ TEST(Import, PlaylistEntriesThatAreNoAudio) {
   EXPECT_EQ(r.err, p + ":2: notes.mp3: not an audio file; its #EXTINF line is used\n" + p +
                        ":4: folder.mp3: not a regular file; its #EXTINF line is used\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, kC90 + "full artist Various Artists\n" + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full artist Various Artists\nfull title list\n" + kTabsAndLeftSide +
                        "doublesong Ann \xE2\x80\x93 Notes\t1:01\n"
                        "doublesong Bob \xE2\x80\x93 Folder\t1:02\n"
                        "% Side A: 2:03 of 45:00\n"
@@ -273,7 +279,7 @@ TEST(Import, FileUrlTitlesReadAsTheFileName) {
   RunResult r = import({dir.file("urls.m3u8")});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kC90 + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full title urls\n" + kTabsAndLeftSide +
                        "doublesong My Song\t1:01\n"
                        "% Side A: 1:01 of 45:00\n"
                        "right side\n"
@@ -308,8 +314,8 @@ TEST(Import, Overruns) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(read_file(dir.file("dat.cov")),
+            "%%Cover: DAT\n"
             "% Made by inlayer-import for a DAT tape of 60 minutes\n"
-            "% A DAT cover: translate it with inlayer -d\n"
             "set BottTab {BottTitle}\n"
             "full side\n"
             "doublesong a\t25:00\n"
@@ -400,7 +406,7 @@ TEST(Import, UnreadableFolderIsReportedAndTheRestImported) {
   EXPECT_EQ(r.status, 1);
   // Eight songs of 1 to 8 minutes, 36:00 in all: after six, both sides run
   // 21:00 at most, as after five; the tie puts six on side A.
-  EXPECT_EQ(r.out, kC90 + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full title album\n" + kTabsAndLeftSide +
                        "doublesong Song 1\t1:00\n"
                        "doublesong Song 2\t2:00\n"
                        "doublesong Song 3\t3:00\n"
@@ -450,10 +456,17 @@ TEST(Import, CommandLine) {
   const Case cases[] = {
       {{}, 2, "inlayer-import: no SOURCE given" + see},
       {{"-x", a}, 2, "inlayer-import: unknown option -x" + see},
-      {{"--tape", "C100", a},
+      {{"--tape", "D90", a},
        2,
-       "inlayer-import: --tape takes C46, C60, C90, C120 or minutes from 1 to 9999, not C100" +
+       "inlayer-import: --tape takes C and minutes (C46, C60, C90, C120) or minutes from 1 to "
+       "9999, not D90" +
            see},
+      {{"--split", "side", a},
+       2,
+       "inlayer-import: --split takes balance, album or a track number, not side" + see},
+      {{"--split", "0", a},
+       2,
+       "inlayer-import: --split takes balance, album or a track number, not 0" + see},
       {{"--dat", "0", a}, 2, "inlayer-import: --dat takes minutes from 1 to 9999, not 0" + see},
       {{a, "--title"}, 2, "inlayer-import: --title needs a value" + see},
       {{"-o", dir.file("list.m3u"), dir.file("list.m3u")},
@@ -488,16 +501,28 @@ TEST(Import, CommandLine) {
 
 namespace {
 
-// The README's example: the playlist in examples/ gives the description
-// beside it, command for command as the README shows it.
-TEST(Import, ReadmeExample) {
+// The README's examples: the playlists in examples/ give the descriptions
+// beside them, command for command as the README shows them.
+TEST(Import, ReadmeExamples) {
   ScratchDir dir;
-  RunResult r =
-      import({"--tape", "C60", "--title", "Tidewater", "--date", "1987", "--noise", "Dolby B", "-o",
-              dir.file("tidewater.cov"), source_path("examples/tidewater.m3u8")});
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(read_file(dir.file("tidewater.cov")), read_file(source_path("examples/tidewater.cov")));
+  struct Case {
+    std::vector<std::string> options;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{"--tape", "C60", "--title", "Tidewater", "--date", "1987", "--noise", "Dolby B"},
+       "tidewater"},
+      {{"--tape", "C46", "--split", "album", "--side-times"}, "two-albums"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    const std::string name = c.name;
+    args.insert(args.end(), {"-o", dir.file(name + ".cov"), source_path("examples/" + name + ".m3u8")});
+    RunResult r = import(args);
+    EXPECT_EQ(r.err, "") << name;
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(read_file(dir.file(name + ".cov")), read_file(source_path("examples/" + name + ".cov")));
+  }
 }
 
 }  // namespace

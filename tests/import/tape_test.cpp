@@ -14,7 +14,10 @@ TEST(ImportTape, TapeLengths) {
   const Case cases[] = {
       {"C46", false, 23 * 60},  {"c60", false, 30 * 60}, {"C90", false, 45 * 60},
       {"C120", false, 60 * 60}, {"64", false, 32 * 60},  {"45", false, 22 * 60 + 30},
-      {"C100", false, 0},       {"0", false, 0},         {"-5", false, 0},
+      {"C74", false, 37 * 60},  {"c100", false, 50 * 60}, {"C010", false, 5 * 60},
+      {"C", false, 0},          {"C0", false, 0},        {"CC90", false, 0},
+      {"C12345", false, 0},     {"C90m", false, 0},      {"0", false, 0},
+      {"-5", false, 0},
       {"12345", false, 0},      {"", false, 0},          {"90m", false, 0},
       {"120", true, 120 * 60},  {"C90", true, 0},        {"0", true, 0},
   };
@@ -26,6 +29,11 @@ TEST(ImportTape, TapeLengths) {
       ASSERT_TRUE(tape) << c.text;
       EXPECT_EQ(tape->side_seconds(), c.side_seconds) << c.text;
       EXPECT_EQ(tape->dat, c.dat) << c.text;
+      // A cassette named by C and minutes keeps the name, as the shops write it.
+      std::string name = c.text[0] == 'C' || c.text[0] == 'c'
+                             ? "C" + std::to_string(c.side_seconds / 30)
+                             : "";
+      EXPECT_EQ(tape->label, name) << c.text;
     }
   }
 }
@@ -78,6 +86,34 @@ TEST(ImportTape, SideSplitAndOverruns) {
       EXPECT_EQ(b->first, c.first_over_b);
       EXPECT_EQ(b->end, c.seconds.size());
     }
+  }
+}
+
+// Where side B begins when no album may be cut: the boundary whose side A
+// runs nearest to the balanced split's.
+TEST(ImportTape, SplitAtAlbumBoundaries) {
+  struct Case {
+    std::vector<long> seconds;
+    std::vector<std::size_t> boundaries;
+    std::size_t side_a;
+  };
+  const Case cases[] = {
+      // Balanced: 2 (300/300); the only boundary is after track 3.
+      {{100, 200, 100, 200}, {3}, 3},
+      // Two albums of three and two tracks: balanced is after track 2
+      // (600/600 beside 900/300); boundary 3 is 300 s from it.
+      {{300, 300, 300, 150, 150}, {3}, 3},
+      // Boundaries 1 (A 100) and 3 (A 400) about the balanced 2 (A 250): 150 s
+      // each side of it; 400/150 has the shorter longer side.
+      {{100, 150, 150, 150}, {1, 3}, 3},
+      // An even tie in distance and balance: the later boundary.
+      {{100, 100, 100, 100}, {1, 3}, 3},
+      // No boundary, or none inside: the balanced split.
+      {{100, 100, 100}, {}, 2},
+      {{100, 100, 100}, {0, 3}, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(side_a_count_at_boundary(c.seconds, c.boundaries), c.side_a);
   }
 }
 
