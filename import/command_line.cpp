@@ -18,10 +18,12 @@ const char* const kHelpText =
     "  --dat MINUTES    a DAT tape of MINUTES, one side (translate the\n"
     "                   description with inlayer -d)\n"
     "  -h, --help       show this help\n"
+    "  --version        show the program's name and version\n"
     "\n"
     "Exit status: 0 written and everything fits; 1 written, but something does\n"
     "not fit or some input was bad, or nothing to import (nothing written);\n"
-    "2 bad usage.\n";
+    "2 bad usage.\n"
+    "Manual: man inlayer-import\n";
 
 namespace {
 
@@ -46,6 +48,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
       continue;
     }
     // The option's name and its value: glued ("-oFILE", "--title=TEXT") or
@@ -97,7 +103,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       options.tape = *tape;
     }
   }
-  if (!options.help && options.sources.empty()) {
+  if (!options.help && !options.version && options.sources.empty()) {
     return {std::nullopt, usage_error("no SOURCE given")};
   }
   return {std::move(options), ""};
