@@ -450,6 +450,7 @@ TEST(Import, CommandLine) {
   const Case cases[] = {
       {{}, 2, "inlayer-import: no SOURCE given" + see},
       {{"-x", a}, 2, "inlayer-import: unknown option -x" + see},
+      {{"--versions", a}, 2, "inlayer-import: unknown option --versions" + see},
       {{"--tape", "C100", a},
        2,
        "inlayer-import: --tape takes C46, C60, C90, C120 or minutes from 1 to 9999, not C100" +
