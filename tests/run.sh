@@ -22,7 +22,6 @@ need libcue-dev
 need poppler-utils
 # The Debian package: made, checked, installed and purged.
 need dpkg-dev
-need fakeroot
 need lintian
 need man-db
 need bash-completion

@@ -16,7 +16,7 @@ if [ "${INLAYER_PACKAGE_TEST:-}" != 1 ]; then
 fi
 fail() { echo "package_test.sh: $*"; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "INLAYER_PACKAGE_TEST=1 but not root: the package cannot be installed"
-for tool in lintian dpkg-deb dpkg-shlibdeps fakeroot apt-get man bash; do
+for tool in lintian dpkg-deb dpkg-shlibdeps apt-get man bash; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing"
 done
 
