@@ -24,10 +24,12 @@ const char* const kHelpText =
     "                   album or disc nearest to that), or a track number\n"
     "  --side-times     each side's running time on its tab label\n"
     "  -h, --help       show this help\n"
+    "  --version        show the program's name and version\n"
     "\n"
     "Exit status: 0 written and everything fits; 1 written, but something does\n"
     "not fit or some input was bad, or nothing to import (nothing written);\n"
-    "2 bad usage.\n";
+    "2 bad usage.\n"
+    "Manual: man inlayer-import\n";
 
 namespace {
 
@@ -69,6 +71,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     if (arg == "--side-times") {
       options.layout.side_times = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
       continue;
     }
     // The option's name and its value: glued ("-oFILE", "--title=TEXT") or
@@ -129,7 +135,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       options.tape = *tape;
     }
   }
-  if (!options.help && options.sources.empty()) {
+  if (!options.help && !options.version && options.sources.empty()) {
     return {std::nullopt, usage_error("no SOURCE given")};
   }
   return {std::move(options), ""};

@@ -15,6 +15,7 @@ struct Options {
   Tape tape{false, 90, "C90"};
   std::vector<std::string> sources;
   bool help = false;
+  bool version = false;  // --version
 };
 
 // Either the options, or what is wrong with the command line as one line

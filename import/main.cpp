@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "about.h"
 #include "command_line.h"
 #include "description.h"
 #include "diagnostics.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     std::fputs(kHelpText, stdout);
     return std::fflush(stdout) == 0 ? kDone : kTrouble;
   }
+  if (options.version) return print_about(AboutOption::version, "inlayer-import", kHelpText);
   if (options.output) {
     for (const std::string& source : options.sources) {
       if (same_file(*options.output, source)) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "about.h"
 #include "diagnostics.h"
 #include "files.h"
 #include "output.h"
@@ -36,6 +37,15 @@ constexpr std::string_view kUsageLines[] = {
     "\toutfile\tis the output file to create (default is stdout)\n",
     "\tpspgm\tis the postscript program to create the covers\n",
 };
+
+// What --help writes to standard output.
+constexpr std::string_view kLongHelp =
+    "Usage: inlaycat [-o OUTFILE] PSFILE...\n"
+    "  -h           write a short help and the usage to standard error and stop\n"
+    "  -o OUTFILE   write the output for the files that follow to OUTFILE\n"
+    "  --help       write this help and stop\n"
+    "  --version    write the program's name and version and stop\n"
+    "Manual: man inlaycat (the prologue's procedures: man 5 inlayer)\n";
 
 // Writes each line as a message with every "%s" replaced by the program
 // name.
@@ -89,6 +99,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] == '-') {
+      // The two long options end the run, after what was copied before.
+      if (const AboutOption about = about_option(arg); about != AboutOption::none) {
+        output.finish();
+        return print_about(about, "inlaycat", kLongHelp) | (output.write_failed() ? 1 : 0);
+      }
       switch (arg[1]) {
         case 'h':
           output.finish();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "about.h"
 #include "diagnostics.h"
 #include "files.h"
 #include "output.h"
@@ -13,6 +14,19 @@
 #include "translator.h"
 
 namespace {
+
+// What --help writes to standard output.
+constexpr std::string_view kLongHelp =
+    "Usage: inlayer [-c|-d] [-t] [-o OUTFILE] [-i] [FILE...]\n"
+    "  -c           cassette covers for the files that follow (the default)\n"
+    "  -d           DAT covers for the files that follow\n"
+    "  -h           write a short help to standard error and go on\n"
+    "  -i           ask for the names of input and output files, pair by pair\n"
+    "  -o OUTFILE   write the translations of the files that follow to OUTFILE\n"
+    "  -t           report how each line is understood instead of translating\n"
+    "  --help       write this help and stop\n"
+    "  --version    write the program's name and version and stop\n"
+    "Manual: man inlayer (the program), man 5 inlayer (the description language)\n";
 
 void print_usage(Diagnostics& diagnostics) {
   diagnostics.report_without_name({"Usage:\t", diagnostics.program(), " [-i] [-t] [files]"});
@@ -130,6 +144,11 @@ int main(int argc, char** argv) {
     if (arg[0] != '-') {
       translate_file(arg, translator, output, diagnostics, cover, mode);
       continue;
+    }
+    // The two long options end the run, after what was translated before.
+    if (const AboutOption about = about_option(arg); about != AboutOption::none) {
+      output.finish();
+      return print_about(about, "inlayer", kLongHelp) | (output.write_failed() ? 1 : 0);
     }
     switch (arg[1]) {
       case 'c': cover = CoverType::cassette; break;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "about.h"
 #include "description_lines.h"
 #include "diagnostics.h"
 #include "files.h"
@@ -36,6 +37,16 @@ constexpr std::string_view kHelpLines[] = {
     "  -c  cassette covers (the default)",
     "  -d  DAT covers",
 };
+
+// What --help writes to standard output.
+constexpr std::string_view kLongHelp =
+    "Usage: inlayer-preview [-c|-d] INPUT [BASENAME]\n"
+    "  -c           cassette covers (the default)\n"
+    "  -d           DAT covers\n"
+    "  -h           write a short help and the usage to standard error\n"
+    "  --help       write this help\n"
+    "  --version    write the program's name and version\n"
+    "Manual: man inlayer-preview\n";
 
 // Ghostscript's options for every run: no file access beyond the job's own
 // files, no pauses between pages, no banner.
@@ -304,6 +315,11 @@ int main(int argc, char** argv) {
   hold_standard_streams();
   const char* argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   Diagnostics diagnostics(program_name(argv0));
+  // --help and --version among the options in front of the names.
+  for (int i = 1; i < argc && argv[i][0] == '-' && std::string_view(argv[i]) != "--"; ++i) {
+    const AboutOption about = about_option(argv[i]);
+    if (about != AboutOption::none) return print_about(about, "inlayer-preview", kLongHelp);
+  }
   Request request;
   switch (read_command_line(argc, argv, diagnostics, request)) {
     case CommandLine::help:

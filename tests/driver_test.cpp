@@ -56,7 +56,9 @@ TEST(Driver, HelpGoesOn) {
 TEST(Driver, InvalidOptionsAreReportedAndSkipped) {
   ScratchDir d;
   std::string f = d.write("a.cov", "full title A\n");
-  for (std::string bad : {"-x", "-", "-C", "-O", "-H", "-I"}) {
+  // Of the long options only --help and --version, spelled exactly, are taken.
+  for (std::string bad :
+       {"-x", "-", "-C", "-O", "-H", "-I", "--", "--HELP", "--help=1", "--versions", "--verbose"}) {
     SCOPED_TRACE(bad);
     RunResult r = inlayer({bad, f});
     EXPECT_EQ(r.status, 0);

@@ -21,6 +21,11 @@ need libtag1-dev
 need libcue-dev
 need libexpat1-dev
 need poppler-utils
+# The Debian package: made, checked, installed and purged.
+need dpkg-dev
+need lintian
+need man-db
+need bash-completion
 if [ -n "$missing" ]; then
   echo "installing:$missing"
   if [ "$(id -u)" -ne 0 ]; then
@@ -35,6 +40,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Under this script every test that needs Ghostscript must run: a missing
 # interpreter is a failure, not a skip.
 export INLAYER_REQUIRE_GS=1
+# And the package is made, installed into this system and purged again.
+export INLAYER_PACKAGE_TEST=1
 
 build() {  # build DIR CXX [cmake options...]
   dir=$1 cxx=$2

@@ -24,6 +24,13 @@ for page in man1/inlayer.1 man1/inlaycat.1 man1/inlayer-preview.1 man5/inlayer.5
   fi
 done
 
+# The examples, the copyright file and a completion for each program.
+for file in share/doc/inlayer/examples/mixtape.cov share/doc/inlayer/copyright \
+            share/bash-completion/completions/inlayer share/bash-completion/completions/inlaycat \
+            share/bash-completion/completions/inlayer-preview; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file"; status=1; }
+done
+
 # The installed translator works on its own.
 printf 'full title Installed\n' >"$prefix/t.cov"
 if ! "$prefix/bin/inlayer" "$prefix/t.cov" | grep -qx '(Installed)FullTitle'; then
@@ -55,6 +62,8 @@ fi
 # The importer, where the build has it (TagLib and libcue installed).
 if [ -x "$build/inlayer-import" ]; then
   [ -x "$prefix/bin/inlayer-import" ] || { echo "not installed: bin/inlayer-import"; status=1; }
+  [ -f "$prefix/share/bash-completion/completions/inlayer-import" ] ||
+    { echo "not installed: share/bash-completion/completions/inlayer-import"; status=1; }
   if ! cmp -s "$src/docs/inlayer-import.1" "$prefix/share/man/man1/inlayer-import.1"; then
     echo "not installed as in docs/: share/man/man1/inlayer-import.1"
     status=1

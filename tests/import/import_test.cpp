@@ -456,6 +456,7 @@ TEST(Import, CommandLine) {
   const Case cases[] = {
       {{}, 2, "inlayer-import: no SOURCE given" + see},
       {{"-x", a}, 2, "inlayer-import: unknown option -x" + see},
+      {{"--versions", a}, 2, "inlayer-import: unknown option --versions" + see},
       {{"--tape", "D90", a},
        2,
        "inlayer-import: --tape takes C and minutes (C46, C60, C90, C120) or minutes from 1 to "

@@ -96,7 +96,8 @@ TEST(Prepender, HelpAfterOutputFileLeavesItEmpty) {
 TEST(Prepender, InvalidOptionsEndTheRun) {
   ScratchDir d;
   std::string a = d.write("a.ps", "(A) show\n");
-  for (std::string bad : {"-", "-x", "-H", "-O", "-Help", "--", "-1"}) {
+  for (std::string bad :
+       {"-", "-x", "-H", "-O", "-Help", "--", "-1", "--Help", "--help=1", "--version1"}) {
     SCOPED_TRACE(bad);
     RunResult r = inlaycat({a, bad, a});
     EXPECT_EQ(r.status, 2);
