@@ -52,11 +52,15 @@ _inlayer_complete() {
             files='*.@(cov|ps)'
             ;;
         inlayer-import)
-            options="-o --artist --title --date --noise --tape --dat -h --help --version"
-            files='*.@(cue|m3u|m3u8|mp3|mp2|mpc|flac|ogg|oga|opus|spx|m4a|m4b|mp4|aac|wma|asf|wav|aif|aiff|aifc|ape|wv|tta|dsf|dff)'
+            options="-o --artist --title --date --noise --tape --dat --split --side-times -h --help --version"
+            files='*.@(cue|m3u|m3u8|pls|xspf|mp3|mp2|mpc|flac|ogg|oga|opus|spx|m4a|m4b|mp4|aac|wma|asf|wav|aif|aiff|aifc|ape|wv|tta|dsf|dff)'
             case $prev in
                 --tape)
                     COMPREPLY=($(compgen -W "C46 C60 C90 C120" -- "$cur"))
+                    return 0
+                    ;;
+                --split)
+                    COMPREPLY=($(compgen -W "balance album" -- "$cur"))
                     return 0
                     ;;
                 --artist | --title | --date | --noise | --dat)

@@ -9,7 +9,7 @@ command -v bash >/dev/null 2>&1 || { echo "completion_test.sh: no bash"; exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-touch a.cov B.COV hand.ps notes.txt out.pdf song.mp3 Track.FLAC album.cue list.m3u mix.m3u8
+touch a.cov B.COV hand.ps notes.txt out.pdf radio.pls song.mp3 Track.FLAC album.cue list.m3u mix.m3u8
 mkdir music
 touch music/x.wav music/y.txt
 
@@ -45,7 +45,7 @@ check inlayer - : --help --version -c -d -h -i -o -t
 check inlayer "" : B.COV a.cov music
 check inlayer a : a.cov
 check inlayer -d a.cov "" : B.COV a.cov music
-check inlayer -o "" : B.COV Track.FLAC a.cov album.cue hand.ps list.m3u mix.m3u8 music notes.txt out.pdf song.mp3
+check inlayer -o "" : B.COV Track.FLAC a.cov album.cue hand.ps list.m3u mix.m3u8 music notes.txt out.pdf radio.pls song.mp3
 check inlaycat "" : hand.ps music
 check inlaycat --h : --help
 check inlaycat - : --help --version -h -o
@@ -56,12 +56,14 @@ check inlayer-preview -d "" : B.COV a.cov hand.ps music
 check inlayer-preview a.cov "" : music
 check inlayer-preview a.cov out "" :
 check inlayer-preview -- - :
-check inlayer-import "" : Track.FLAC album.cue list.m3u mix.m3u8 music song.mp3
+check inlayer-import "" : Track.FLAC album.cue list.m3u mix.m3u8 music radio.pls song.mp3
+check inlayer-import --s : --side-times --split
+check inlayer-import --split "" : album balance
 check inlayer-import music/ : music/x.wav
 check inlayer-import --d : --dat --date
 check inlayer-import --tape C : C120 C46 C60 C90
 check inlayer-import --title "" :
-check inlayer-import -o "" : B.COV Track.FLAC a.cov album.cue hand.ps list.m3u mix.m3u8 music notes.txt out.pdf song.mp3
+check inlayer-import -o "" : B.COV Track.FLAC a.cov album.cue hand.ps list.m3u mix.m3u8 music notes.txt out.pdf radio.pls song.mp3
 check inlayer-import --tape C60 s : song.mp3
 [ $status -eq 0 ] && echo "completion_test.sh: options and files of each kind completed"
 exit $status
