@@ -1,7 +1,7 @@
 #!/bin/sh
-# Fuzzes the translator, or the importer's CUE sheet and playlist readers,
-# for a bounded time:
-#   tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import]
+# Fuzzes the translator, the importer's CUE sheet and playlist readers, or
+# the preview's naming of its outputs, for a bounded time:
+#   tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import|names]
 # BUILD_DIR (default build/fuzz) is configured with clang++ and
 # -DINLAYER_FUZZ=ON when it holds no fuzz target yet; the target is brought
 # up to date first. The importer's target exists only where TagLib and
@@ -15,7 +15,7 @@
 # One process, one job: the machine is shared. Exits non-zero when a fault
 # was found.
 set -eu
-usage="usage: tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import]"
+usage="usage: tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import|names]"
 seconds=${1:?$usage}
 cd "$(dirname "$0")/../.."
 build=${2:-build/fuzz}
@@ -31,6 +31,11 @@ case ${3:-translator} in
     # sheet that does not parse): hence the higher memory bound.
     target=import_fuzz prefix=import- max_len=8192 rss_mb=4096
     dict=tests/fuzz/import.dict seeds=tests/import/data
+    ;;
+  names)
+    # Base names of the preview's outputs: at most a file name's length.
+    target=names_fuzz prefix=names- max_len=255 rss_mb=2048
+    dict=tests/fuzz/inlayer.dict seeds=tests/fuzz/seeds
     ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
