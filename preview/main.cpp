@@ -55,7 +55,7 @@ constexpr std::string_view kLongHelp =
     "  -h           write a short help and the usage to standard error\n"
     "  --help       write this help\n"
     "  --version    write the program's name and version\n"
-    "An INPUT of - reads the description from standard input; BASENAME is then needed.\n"
+    "An INPUT of - reads standard input; BASENAME is then needed.\n"
     "Manual: man inlayer-preview\n";
 
 struct Request {

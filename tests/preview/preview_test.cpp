@@ -43,7 +43,7 @@ TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
       {{"-o", "x", "tape.cov"}, "inlayer-preview: Invalid option (-o)\n" + kUsage},
       {{"--helpme", "tape.cov"}, "inlayer-preview: Invalid option (--helpme)\n" + kUsage},
       // Behind "--" a --help or --version is the name of the input.
-      {{"--", "--version"}, "inlayer-preview: Can't read --version\n"},
+      {{"--", "--version"}, "inlayer-preview: Can't read --version: No such file or directory\n"},
       {{"tape.cov", "a", "b"}, "inlayer-preview: Too many arguments\n" + kUsage},
       {{"-d", "hand.ps"},
        "inlayer-preview: -d is for cover descriptions; a PostScript program chooses its covers "
