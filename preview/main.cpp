@@ -2,6 +2,7 @@
 // by hand, into PostScript, a PDF and a picture of every page, and reports on
 // standard error every piece of text that does not fit on its cover.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "outputs.h"
 #include "progname.h"
 #include "programs.h"
+#include "serve.h"
 #include "stream.h"
 #include "text_encoding.h"
 
@@ -35,6 +37,10 @@ constexpr std::string_view kHelpLines[] = {
     "BASENAME.png and BASENAME-2.png on, and reports text that does not fit.",
     "  -c  cassette covers (the default)",
     "  -d  DAT covers",
+    "  --serve           keep running: render again at every save of INPUT and",
+    "                    show the newest render on a web page on this machine",
+    "  --port N          the page's port (default 8420)",
+    "  --listen ADDRESS  the address the page is served on (default 127.0.0.1)",
 };
 
 // Ghostscript's options for every run: no file access beyond the job's own
@@ -46,10 +52,12 @@ struct Request {
   std::string input;
   std::string base;          // the outputs' names without their extensions
   bool handwritten = false;  // a PostScript program, which goes through the prepender
+  bool serve = false;        // keep running, and serve the live preview page
+  LiveOptions live;          // where the page is served
 };
 
 void print_usage(Diagnostics& diagnostics) {
-  diagnostics.report_without_name({"Usage: ", diagnostics.program(), " [-c|-d] INPUT [BASENAME]"});
+  diagnostics.report_without_name({"Usage: ", diagnostics.program(), " [-c|-d] [--serve [--port N] [--listen ADDRESS]] INPUT [BASENAME]"});
 }
 
 bool ends_with(std::string_view s, std::string_view end) {
@@ -61,6 +69,7 @@ enum class CommandLine { run, help, bad };
 // Reads the arguments into `request`; reports a mistake in them itself.
 CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, Request& request) {
   int i = 1;
+  bool port_or_address = false;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -68,11 +77,40 @@ CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, R
       break;
     }
     if (arg == "-h") return CommandLine::help;
+    if (arg == "--serve") {
+      request.serve = true;
+      continue;
+    }
+    if (arg == "--port" || arg == "--listen") {
+      if (i + 1 == argc) {
+        diagnostics.report({arg, " needs a value"});
+        return CommandLine::bad;
+      }
+      const std::string value = argv[++i];
+      if (arg == "--listen") {
+        request.live.address = value;
+        port_or_address = true;
+        continue;
+      }
+      char* end = nullptr;
+      const long port = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || port < 1 || port > 65535) {
+        diagnostics.report({"Invalid port (", value, "): give a number from 1 to 65535"});
+        return CommandLine::bad;
+      }
+      request.live.port = static_cast<int>(port);
+      port_or_address = true;
+      continue;
+    }
     if (arg != "-c" && arg != "-d") {
       diagnostics.report({"Invalid option (", arg, ")"});
       return CommandLine::bad;
     }
     request.cover_options.emplace_back(arg);
+  }
+  if (port_or_address && !request.serve) {
+    diagnostics.report({"--port and --listen are for --serve"});
+    return CommandLine::bad;
   }
   const int names = argc - i;
   if (names < 1 || names > 2) {
@@ -312,6 +350,12 @@ int main(int argc, char** argv) {
       return kClean;
     case CommandLine::bad: print_usage(diagnostics); return kCannotRun;
     case CommandLine::run: break;
+  }
+  if (request.serve) {
+    const PreviewFiles files(request.base);
+    const LiveJob job{request.input, files.postscript(), files.pdf(),
+                      [&](Diagnostics& messages) { return preview(request, messages, argv0); }};
+    return serve_live(job, request.live, diagnostics);
   }
   return preview(request, diagnostics, argv0);
 }
