@@ -203,7 +203,12 @@ int serve_live(const LiveJob& job, const LiveOptions& options, Diagnostics& diag
     }
     pollfd fds[] = {{signals.descriptor(), POLLIN, 0}, {watcher.descriptor(), POLLIN, 0}};
     if (poll(fds, 2, wait_ms) < 0 && errno != EINTR) break;
-    if ((fds[0].revents & POLLIN) != 0) break;
+    if ((fds[0].revents & POLLIN) != 0) {
+      // Taken, so that it is not delivered when the signals are let
+      // through again.
+      signalfd_siginfo taken;
+      if (read(signals.descriptor(), &taken, sizeof taken) == sizeof taken) break;
+    }
     if ((fds[1].revents & POLLIN) != 0) watcher.read_events(SaveWatcher::Clock::now());
     if (watcher.take_save(SaveWatcher::Clock::now())) server.publish(renders.render());
     if (!watch_lost && !watcher.error().empty()) {
