@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 
+#include "audio_start.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -92,12 +93,19 @@ AudioFile read_audio_file(const std::string& path) {
     result.problem = "not a regular file";
     return result;
   }
-  // TagLib says only that a file is not valid; opening it first tells a
-  // file we may not read from one that is not audio.
-  if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
-    std::fclose(probe);
-  } else {
+  // TagLib says only that a file is not valid; reading it first tells a
+  // file we may not read from one that is not audio. A file that does not
+  // begin as its kind does is no audio, known at once: TagLib would search
+  // it to its end, which takes minutes for a big file of zeros.
+  const std::optional<std::string> start = file_start(path);
+  if (!start) {
     result.problem = std::string("cannot read it (") + std::strerror(errno) + ")";
+    return result;
+  }
+  const std::string extension = fs::path(path).extension().string();
+  if (!extension.empty() && !begins_like_audio(std::string_view(extension).substr(1), *start)) {
+    result.status = AudioFile::Status::not_audio;
+    result.problem = "not an audio file";
     return result;
   }
   TagLib::FileRef ref(path.c_str(), true, TagLib::AudioProperties::Average);

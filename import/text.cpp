@@ -78,12 +78,3 @@ std::string data_text(std::string_view clean, std::size_t budget) {
 std::string shortened(std::string_view clean, std::size_t budget) {
   return fitted(clean, budget, false);
 }
-
-std::string shown_name(std::string_view name) {
-  std::string out = as_utf8(name);
-  for (char& c : out) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = '?';
-  }
-  return out;
-}

@@ -11,13 +11,12 @@
 // text as the translator does.
 #include "text_encoding.h"
 
+// File names in messages, as every program shows them.
+#include "shown_name.h"
+
 // The translator reads at most 511 bytes of a line before its line end;
 // every line we write stays one below that.
 constexpr std::size_t kMaxLineBytes = 510;
-
-// A file name as a message shows it: as UTF-8 (a name that is not is read
-// as windows-1252), on one line, every control character shown as '?'.
-std::string shown_name(std::string_view name);
 
 // As as_utf8, but decided once for a whole file: a playlist or CUE sheet
 // is in one encoding, so a Latin-1 file whose one line happens to be valid

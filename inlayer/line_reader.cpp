@@ -82,7 +82,12 @@ void LineReader::judge_stretch() {
     text = stretch_left_ = static_cast<std::size_t>(end_ - begin_) / kMaxLine * kMaxLine;
     stretch_ends_line_ = false;
   }
-  long_line_check_.take(std::string_view(begin_, text));
+  // Only the bytes kept as text count: in each piece, those before its
+  // first carriage return.
+  for (std::size_t at = 0; at < text; at += kMaxLine) {
+    const std::string_view piece(begin_ + at, std::min(kMaxLine, text - at));
+    long_line_check_.take(piece.substr(0, piece.find('\r')));
+  }
   const bool utf8 = stretch_ends_line_ ? long_line_check_.complete() : !long_line_check_.broken();
   stretch_encoding_ = utf8 ? LineEncoding::utf8 : LineEncoding::windows1252;
 }
@@ -108,10 +113,11 @@ bool LineReader::next_of_any_kind(InputLine& line) {
     refill();
   }
   if (whole_line && !within_long_line_) {
-    // Judged here, as what follows a carriage return is not in the text.
+    // Judged here, on the bytes kept as its text: what follows a carriage
+    // return is dropped, and does not count.
     const bool line_feed = begin_[length - 1] == '\n';
-    line.encoding =
-        judged(line_encoding(std::string_view(begin_, line_feed ? length - 1 : length)));
+    const std::string_view written(begin_, line_feed ? length - 1 : length);
+    line.encoding = judged(line_encoding(written.substr(0, written.find('\r'))));
   } else {
     if (stretch_left_ == 0) judge_stretch();  // moves the bytes in the block
     line.encoding = stretch_encoding_;

@@ -70,7 +70,7 @@ class LineReader {
   void refill();
   // Judges the encoding of the line longer than 511 bytes that begins, or
   // goes on, at the next piece: from the rest of it, as far as the block
-  // holds it.
+  // holds it, each piece by the bytes it keeps before a carriage return.
   void judge_stretch();
 
   InStream& in_;

@@ -1,5 +1,7 @@
 // The translator program: command line, output files, interactive prompts
 // and exit status.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -24,10 +26,23 @@ void print_help(Diagnostics& diagnostics) {
   print_usage(diagnostics);
 }
 
+// True when `name` is the file that `open` reads, under this name or
+// another.
+bool same_file(std::FILE* open, const std::string& name) {
+  struct stat opened {}, named {};
+  return ::fstat(::fileno(open), &opened) == 0 && ::stat(name.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 // The interactive prompt: asks for the name of a file until one opens.
-// Returns null on an empty answer or at the end of standard input.
+// Returns null on an empty answer or at the end of standard input. An
+// output that is the file `input` reads is refused before it is opened
+// (which would empty it), with the command line's message, and the
+// question is asked again.
 std::FILE* ask_for_file(InStream& answers, std::string_view kind, const char* mode,
-                        std::string& name) {
+                        std::string& name, std::FILE* input = nullptr,
+                        const std::string& input_name = "",
+                        Diagnostics* diagnostics = nullptr) {
   constexpr std::size_t kAnswerSize = 512;
   char answer[kAnswerSize];
   for (;;) {
@@ -46,6 +61,10 @@ std::FILE* ask_for_file(InStream& answers, std::string_view kind, const char* mo
     text = text.substr(0, text.find_first_of("\r\n"));
     if (text.empty()) return nullptr;
     name.assign(text);
+    if (input != nullptr && diagnostics != nullptr && same_file(input, name)) {
+      diagnostics->report({"Can't translate ", input_name, " into itself"});
+      continue;
+    }
     std::FILE* f = nullptr;
     if (!too_long && name.find('\0') == std::string::npos) {
       f = mode[0] == 'r' ? open_input(name.c_str()) : std::fopen(name.c_str(), mode);
@@ -75,7 +94,8 @@ int run_interactive(Translator& translator, Diagnostics& diagnostics, CoverType 
       std::fclose(in);
       continue;
     }
-    std::FILE* out_file = ask_for_file(answers, "output", "w", out_name);
+    std::FILE* out_file =
+        ask_for_file(answers, "output", "w", out_name, in, in_name, &diagnostics);
     if (out_file == nullptr) {
       std::fclose(in);
       return status;

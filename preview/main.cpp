@@ -1,11 +1,16 @@
 // inlayer-preview: turns a cover description, or a PostScript program written
 // by hand, into PostScript, a PDF and a picture of every page, and reports on
 // standard error every piece of text that does not fit on its cover.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +22,10 @@
 #include "outputs.h"
 #include "progname.h"
 #include "programs.h"
+#include "render.h"
 #include "serve.h"
+#include "shown_name.h"
+#include "signal_cleanup.h"
 #include "stream.h"
 #include "text_encoding.h"
 
@@ -41,23 +49,27 @@ constexpr std::string_view kHelpLines[] = {
     "                    show the newest render on a web page on this machine",
     "  --port N          the page's port (default 8420)",
     "  --listen ADDRESS  the address the page is served on (default 127.0.0.1)",
+    "An INPUT of - reads the description from standard input; BASENAME is then needed.",
 };
-
-// Ghostscript's options for every run: no file access beyond the job's own
-// files, no pauses between pages, no banner.
-constexpr std::string_view kGhostscriptBase[] = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};
 
 struct Request {
   std::vector<std::string> cover_options;  // -c and -d, passed to the translator in order
-  std::string input;
+  std::string input;         // a file name, or "-" for standard input
   std::string base;          // the outputs' names without their extensions
   bool handwritten = false;  // a PostScript program, which goes through the prepender
   bool serve = false;        // keep running, and serve the live preview page
   LiveOptions live;          // where the page is served
 };
 
+// The input as messages and reports name it.
+std::string shown_input(const Request& request) {
+  return request.input == "-" ? "standard input" : shown_name(request.input);
+}
+
 void print_usage(Diagnostics& diagnostics) {
-  diagnostics.report_without_name({"Usage: ", diagnostics.program(), " [-c|-d] [--serve [--port N] [--listen ADDRESS]] INPUT [BASENAME]"});
+  diagnostics.report_without_name(
+      {"Usage: ", diagnostics.program(),
+       " [-c|-d] [--serve [--port N] [--listen ADDRESS]] INPUT [BASENAME]"});
 }
 
 bool ends_with(std::string_view s, std::string_view end) {
@@ -70,7 +82,7 @@ enum class CommandLine { run, help, bad };
 CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, Request& request) {
   int i = 1;
   bool port_or_address = false;
-  for (; i < argc && argv[i][0] == '-'; ++i) {
+  for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
       ++i;
@@ -103,7 +115,7 @@ CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, R
       continue;
     }
     if (arg != "-c" && arg != "-d") {
-      diagnostics.report({"Invalid option (", arg, ")"});
+      diagnostics.report({"Invalid option (", shown_name(arg), ")"});
       return CommandLine::bad;
     }
     request.cover_options.emplace_back(arg);
@@ -118,33 +130,42 @@ CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, R
     return CommandLine::bad;
   }
   request.input = argv[i];
+  if (request.input == "-" && names < 2) {
+    diagnostics.report({"A description read from standard input (-) needs a BASENAME"});
+    return CommandLine::bad;
+  }
   request.base = names == 2 ? argv[i + 1] : fs::path(request.input).stem().string();
-  request.handwritten = ends_with(request.input, ".ps");
+  request.handwritten = request.input != "-" && ends_with(request.input, ".ps");
   if (request.handwritten && !request.cover_options.empty()) {
     diagnostics.report(
         {request.cover_options.front(),
          " is for cover descriptions; a PostScript program chooses its covers itself (",
-         request.input, ")"});
+         shown_input(request), ")"});
     return CommandLine::bad;
   }
   return CommandLine::run;
 }
 
-// A file name as an argument that no program takes for an option ("-x") or,
-// in Ghostscript, for a file of further arguments ("@x").
-std::string file_argument(const std::string& name) {
-  return !name.empty() && (name[0] == '-' || name[0] == '@') ? "./" + name : name;
-}
-
-// A file name in Ghostscript's -sOutputFile, which reads '%' as the start
-// of a page number.
-std::string percent_escaped(const std::string& name) {
-  std::string escaped;
-  for (char c : name) {
-    if (c == '%') escaped.push_back('%');
-    escaped.push_back(c);
+// Reads the whole input once: every step of the preview works on this
+// copy, so that a pipe or other input that can be read only once serves
+// them all. Returns the reason (an errno value) when it cannot be read.
+int read_input(const Request& request, std::string& bytes) {
+  const bool standard = request.input == "-";
+  const int in = standard ? 0 : ::open(request.input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  int error = 0;
+  struct stat about {};
+  if (::fstat(in, &about) == 0 && S_ISDIR(about.st_mode)) error = EISDIR;
+  std::array<char, 1 << 16> block;
+  while (error == 0) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    bytes.append(block.data(), static_cast<std::size_t>(got));
   }
-  return escaped;
+  if (!standard) ::close(in);
+  return error;
 }
 
 // The program `name` beside this one, else on PATH; empty when neither.
@@ -172,23 +193,21 @@ std::string failure_line(const ProgramRun& run) {
 
 // For each finding, the line of the description that wrote its text, or 0
 // where none did; all 0 for a PostScript program written by hand.
-std::vector<long> source_lines(const Request& request, const std::vector<Finding>& findings) {
-  std::FILE* description = request.handwritten ? nullptr : open_input(request.input.c_str());
-  if (description == nullptr) return std::vector<long>(findings.size(), 0);
-  InStream in(description);
-  std::vector<long> lines = description_lines(in, findings);
-  std::fclose(description);
-  return lines;
+std::vector<long> source_lines(const Request& request, std::string_view source,
+                               const std::vector<Finding>& findings) {
+  if (request.handwritten) return std::vector<long>(findings.size(), 0);
+  InStream in(source);
+  return description_lines(in, findings);
 }
 
 // Reports each finding, GNU style: "FILE:LINE: what: text", or by page and
 // cover where no line of the input is known.
-void report(const Request& request, const std::vector<Finding>& findings,
-            Diagnostics& diagnostics) {
-  const std::vector<long> lines = source_lines(request, findings);
+void report(const Request& request, std::string_view source,
+            const std::vector<Finding>& findings, Diagnostics& diagnostics) {
+  const std::vector<long> lines = source_lines(request, source, findings);
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
-    std::string where = request.input;
+    std::string where = shown_input(request);
     if (lines[i] > 0) {
       where += ":" + std::to_string(lines[i]);
     } else {
@@ -199,68 +218,49 @@ void report(const Request& request, const std::vector<Finding>& findings,
   }
 }
 
-// Runs Ghostscript on `postscript` with the options of every run, then
-// `options`; then runs `after` (PostScript) in the same job.
-ProgramRun run_ghostscript(const std::string& gs, std::initializer_list<std::string> options,
-                           const std::string& postscript, std::string_view after = {}) {
-  std::vector<std::string> argv = {gs};
-  for (std::string_view option : kGhostscriptBase) argv.emplace_back(option);
-  argv.insert(argv.end(), options);
-  argv.push_back(file_argument(postscript));
-  if (!after.empty()) argv.insert(argv.end(), {"-c", std::string(after)});
-  return run_program(argv);
-}
-
-// Run behind the job: writes the findings of a last page that no WrapUp
-// ended (a program that forgot it, an interactive translation). Where the
-// job has no prologue, or has left it unable to run, it does nothing, and
-// an error in it is caught: it never fails the job.
-constexpr std::string_view kFlushLastPage =
-    "{ /FlushFindings where { pop FlushFindings } if } stopped pop";
-
+// Tells of an output put in place. A failed write to standard output is
+// found at the end (see main).
 void print_written(const std::string& name) {
-  std::printf("wrote %s\n", name.c_str());
+  std::printf("wrote %s\n", shown_name(name).c_str());
   std::fflush(stdout);
 }
 
-// Checks that the input can be read and that no output would replace it.
-bool can_preview(const Request& request, const PreviewFiles& files, Diagnostics& diagnostics) {
-  std::FILE* readable = open_input(request.input.c_str());
-  if (readable == nullptr) {
-    diagnostics.report({"Can't read ", request.input});
+// Checks that the input was read and can be translated, and that no output
+// would replace it.
+bool can_preview(const Request& request, std::string_view source, int read_error,
+                 const PreviewFiles& files, Diagnostics& diagnostics) {
+  if (read_error != 0) {
+    diagnostics.report({"Can't read ", shown_input(request), ": ", std::strerror(read_error)});
     return false;
   }
   // A description saved as UTF-16 is refused as the translator refuses it,
-  // before anything is written. Only a file is looked into: the bytes of a
-  // pipe, read here, would be lost to the translator.
-  std::error_code ec;
-  if (!request.handwritten && fs::is_regular_file(request.input, ec)) {
-    InStream start(readable);
-    if (begins_as_utf16(start.peek(2))) {
-      std::fclose(readable);
-      diagnostics.report({"Can't translate ", request.input, kUtf16Refused});
-      return false;
-    }
+  // before anything is written.
+  if (!request.handwritten && begins_as_utf16(source.substr(0, 2))) {
+    diagnostics.report({"Can't translate ", shown_input(request), kUtf16Refused});
+    return false;
   }
-  std::fclose(readable);
   // "." and ".." name folders, not files: they would make hidden files
   // such as "..ps".
   if (const fs::path name = fs::path(request.base).filename();
       name.empty() || name == "." || name == "..") {
-    diagnostics.report({"No file name in the base name (", request.base, ")"});
+    diagnostics.report({"No file name in the base name (", shown_name(request.base), ")"});
     return false;
   }
-  if (const std::string clash = files.overwritten_input(request.input); !clash.empty()) {
-    diagnostics.report({"Writing ", clash, " would overwrite the input ", request.input,
-                        "; give another BASENAME"});
+  // Standard input may be a file redirected from one of the outputs.
+  const std::string input = request.input == "-" ? "/dev/stdin" : request.input;
+  if (const std::string clash = files.overwritten_input(input); !clash.empty()) {
+    diagnostics.report({"Writing ", shown_name(clash), " would overwrite the input ",
+                        shown_input(request), "; give another BASENAME"});
     return false;
   }
   return true;
 }
 
 int preview(const Request& request, Diagnostics& diagnostics, const char* argv0) {
+  std::string source;
+  const int read_error = read_input(request, source);
   const PreviewFiles files(request.base);
-  if (!can_preview(request, files, diagnostics)) return kCannotRun;
+  if (!can_preview(request, source, read_error, files, diagnostics)) return kCannotRun;
 
   // The PostScript, from the translator or the prepender.
   const std::string translator_name = request.handwritten ? "inlaycat" : "inlayer";
@@ -269,68 +269,63 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
     diagnostics.report({"Can't find ", translator_name, " beside this program or on PATH"});
     return kCannotRun;
   }
-  std::vector<std::string> translate = {translator};
-  translate.insert(translate.end(), request.cover_options.begin(), request.cover_options.end());
-  translate.insert(translate.end(),
-                   {"-o", file_argument(files.postscript()), file_argument(request.input)});
-  // The input may be this program's own standard input (/dev/stdin).
-  const ProgramRun translated = run_program(translate, ProgramInput::inherited);
-  diagnostics.write(translated.err);  // the translator's own messages
-  if (!translated.started) diagnostics.report({"Can't run ", translator});
-  if (!translated.started || translated.status != 0) return kCannotRun;
-  print_written(files.postscript());
-  int status = translated.err.empty() ? kClean : kReported;
-
   const std::string gs = program_on_path("gs");
+
+  const ScratchFolder work;
+  if (work.path().empty()) {
+    diagnostics.report({"Can't make a temporary folder to work in"});
+    return kCannotRun;
+  }
+  const Render made =
+      render({request.cover_options, request.handwritten, source, translator, gs}, work.path());
+  if (!made.source_written) {
+    diagnostics.report({"Can't write the input into the temporary folder ", work.path()});
+    return kCannotRun;
+  }
+  diagnostics.write(made.translated.err);  // the translator's own messages
+  if (!made.translated.started) diagnostics.report({"Can't run ", translator});
+  if (!made.translated.started || made.translated.status != 0) return kCannotRun;
+  if (!place_file(work.path() + "/" + std::string(kWorkPostScript), files.postscript())) {
+    diagnostics.report({"Can't write ", shown_name(files.postscript())});
+    return kCannotRun;
+  }
+  print_written(files.postscript());
+  int status = made.translated.err.empty() ? kClean : kReported;
+
   if (gs.empty()) {
     diagnostics.report(
         {"Ghostscript (gs) not found: no PDF, pictures or fit check made;"
          " install it (Debian, Ubuntu: apt install ghostscript) and run again"});
     return status;
   }
-
-  // The pictures of every page; the findings come from this run.
-  const ScratchFolder rendered;
-  if (rendered.path().empty()) {
-    diagnostics.report({"Can't make a temporary folder for the pictures"});
-    return kCannotRun;
-  }
-  const ProgramRun pictures = run_ghostscript(
-      gs,
-      {"-sDEVICE=png16m", "-r96", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-       "-sOutputFile=" + percent_escaped(rendered.path()) + "/" + std::string(kRenderedPicture)},
-      files.postscript(), kFlushLastPage);
-  // The PDF: fonts embedded, and pages kept upright although the covers'
-  // text runs sideways.
-  const ProgramRun pdf =
-      run_ghostscript(gs,
-                      {"-sDEVICE=pdfwrite", "-dPDFSETTINGS=/prepress", "-dAutoRotatePages=/None",
-                       "-sOutputFile=" + percent_escaped(files.pdf())},
-                      files.postscript());
+  const ProgramRun& pictures = made.pictures;
+  const ProgramRun& pdf = made.pdf;
   if (!pictures.started || !pdf.started) {
     diagnostics.report({"Can't run ", gs});
     return kCannotRun;
   }
   // A job that runs to its end for the pictures fails for the PDF only
   // where the file cannot be written.
-  if (pictures.status == 0 && pdf.status != 0) {
-    diagnostics.report({"Can't write ", files.pdf()});
+  const std::string work_pdf = work.path() + "/" + std::string(kWorkPdf);
+  std::error_code ec;
+  if ((pictures.status == 0 && pdf.status != 0) ||
+      (fs::exists(work_pdf, ec) && !place_file(work_pdf, files.pdf()))) {
+    diagnostics.report({"Can't write ", shown_name(files.pdf())});
     return kCannotRun;
   }
-  std::error_code ec;
-  if (fs::exists(files.pdf(), ec)) print_written(files.pdf());
-  const PlacedPictures placed = place_pictures(rendered.path(), files);
+  if (fs::exists(work_pdf, ec)) print_written(files.pdf());
+  const PlacedPictures placed = place_pictures(work.path(), files);
   for (const std::string& picture : placed.written) print_written(picture);
   if (!placed.failed.empty()) {
-    diagnostics.report({"Can't write ", placed.failed});
+    diagnostics.report({"Can't write ", shown_name(placed.failed)});
     return kCannotRun;
   }
 
   const std::vector<Finding> findings = read_findings(pictures.out);
-  report(request, findings, diagnostics);
+  report(request, source, findings, diagnostics);
   if (!findings.empty()) status = kReported;
   if (pictures.status != 0) {
-    diagnostics.report_without_name({request.input, ": ", failure_line(pictures)});
+    diagnostics.report_without_name({shown_input(request), ": ", failure_line(pictures)});
     status = kReported;
   }
   return status;
@@ -351,11 +346,19 @@ int main(int argc, char** argv) {
     case CommandLine::bad: print_usage(diagnostics); return kCannotRun;
     case CommandLine::run: break;
   }
+  install_signal_cleanup();
   if (request.serve) {
     const PreviewFiles files(request.base);
     const LiveJob job{request.input, files.postscript(), files.pdf(),
                       [&](Diagnostics& messages) { return preview(request, messages, argv0); }};
     return serve_live(job, request.live, diagnostics);
   }
-  return preview(request, diagnostics, argv0);
+  int status = preview(request, diagnostics, argv0);
+  // A full disk or a reader gone away: the "wrote" lines did not all get
+  // through.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    diagnostics.report({"Error writing standard output"});
+    if (status == kClean) status = kReported;
+  }
+  return status;
 }

@@ -1,11 +1,19 @@
-// Naming the preview's outputs, guarding the input, and putting the page
-// pictures in place.
+// Naming the preview's outputs, guarding the input, and putting the
+// outputs in place.
 #include "outputs.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "render.h"
 
 namespace fs = std::filesystem;
 
@@ -16,9 +24,28 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
-std::string rendered_picture(const std::string& folder, long page) {
-  std::string name(kRenderedPicture);
-  return folder + "/" + name.replace(name.find("%d"), 2, std::to_string(page));
+// Copies everything from `in` to `out`.
+bool copy_all(int in, int out) {
+  std::array<char, 1 << 16> block;
+  for (;;) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, block.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+    }
+  }
+}
+
+// The permissions of a file created now: readable and writable by all,
+// less what the user's file creation mask takes away.
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -51,7 +78,9 @@ std::string PreviewFiles::overwritten_input(const std::string& input) const {
 ScratchFolder::ScratchFolder() {
   std::error_code ec;
   std::string pattern = (fs::temp_directory_path(ec) / "inlayer-preview-XXXXXX").string();
-  if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  if (ec || ::mkdtemp(pattern.data()) == nullptr) return;
+  removed_on_signal_.emplace(pattern);
+  path_ = pattern;
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -59,14 +88,29 @@ ScratchFolder::~ScratchFolder() {
   if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
-PlacedPictures place_pictures(const std::string& rendered, const PreviewFiles& files) {
+bool place_file(const std::string& from, const std::string& to) {
+  const fs::path folder = fs::path(to).parent_path();
+  std::string temporary =
+      ((folder.empty() ? fs::path(".") : folder) / ".inlayer-preview-XXXXXX").string();
+  const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (out < 0) return false;
+  const RemovedOnSignal removed_on_signal(temporary);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  bool ok = in >= 0 && copy_all(in, out);
+  if (in >= 0) ::close(in);
+  ok = ::fchmod(out, new_file_mode()) == 0 && ok;
+  ok = ::close(out) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), to.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+PlacedPictures place_pictures(const std::string& work, const PreviewFiles& files) {
   PlacedPictures placed;
   std::error_code ec;
-  for (long page = 1; fs::exists(rendered_picture(rendered, page), ec); ++page) {
+  for (long page = 1; fs::exists(work + "/" + work_picture(page), ec); ++page) {
     const std::string target = files.picture(page);
-    fs::copy_file(rendered_picture(rendered, page), target, fs::copy_options::overwrite_existing,
-                  ec);
-    if (ec) {
+    if (!place_file(work + "/" + work_picture(page), target)) {
       placed.failed = target;
       break;
     }

@@ -1,10 +1,13 @@
 // The files a preview writes: their names, the check that none of them is
-// the input, and the pictures moved into place from Ghostscript's folder.
+// the input, and the outputs moved into place from the work folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "signal_cleanup.h"
 
 class PreviewFiles {
  public:
@@ -26,9 +29,10 @@ class PreviewFiles {
   std::string base_;
 };
 
-// A fresh folder of its own below the system's temporary folder, removed
-// with everything in it when the object goes; path() is empty when it could
-// not be made.
+// A fresh folder of its own below the system's temporary folder, only
+// this user's to read, removed with everything in it when the object goes,
+// or when a signal ends the program; path() is empty when it could not be
+// made.
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -39,18 +43,23 @@ class ScratchFolder {
 
  private:
   std::string path_;
+  std::optional<RemovedOnSignal> removed_on_signal_;
 };
 
-// How Ghostscript names the picture of each page it renders into a folder:
-// page-1.png, page-2.png, ...
-constexpr std::string_view kRenderedPicture = "page-%d.png";
+// Puts a copy of the file `from` at `to`: written under a temporary name
+// beside `to` (so on the same file system), then renamed to `to` in one
+// step. A run stopped on the way leaves `to` as it was, and nothing else.
+// A file at `to` is replaced, a link there too (not the file it leads to).
+// The copy gets the permissions of a new file. Returns false when it could
+// not be written or renamed; the temporary file is gone then.
+bool place_file(const std::string& from, const std::string& to);
 
 struct PlacedPictures {
   std::vector<std::string> written;  // in page order
   std::string failed;                // the picture that could not be written, if any
 };
 
-// Copies the pictures that Ghostscript rendered into the folder `rendered`
-// to their places among `files`, in page order, up to the first page
-// missing; stops at the first that cannot be written.
-PlacedPictures place_pictures(const std::string& rendered, const PreviewFiles& files);
+// Places the pictures that Ghostscript rendered into the work folder
+// `work` among `files`, in page order, up to the first page missing;
+// stops at the first that cannot be written.
+PlacedPictures place_pictures(const std::string& work, const PreviewFiles& files);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "signal_cleanup.h"
 
 extern char** environ;
 
@@ -111,43 +114,47 @@ std::string program_on_path(std::string_view name) {
   }
 }
 
-ProgramRun run_program(const std::vector<std::string>& argv, ProgramInput input) {
+ProgramRun run_program(const std::vector<std::string>& argv, const std::string& folder) {
   ProgramRun run;
   Pipe out, err;
   if (argv.empty() || !out.open() || !err.open()) return run;
+  // The program's path still holds in its own folder.
+  std::error_code ec;
+  const std::string program = fs::absolute(argv[0], ec).string();
+  if (ec) return run;
 
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return run;
-  if (input == ProgramInput::null_device) {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  }
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
   posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
-
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  // The program starts with no signal blocked and the signals that end a
-  // run at their defaults, whatever this program holds back for itself
-  // (the live preview takes Ctrl-C on a descriptor of its own).
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawnattr_t attributes;
   if (posix_spawnattr_init(&attributes) != 0) {
     posix_spawn_file_actions_destroy(&actions);
     return run;
   }
+  // The program starts with SIGPIPE, which this program ignores, at its
+  // default, and with no signal blocked, whatever this program holds back
+  // for itself (the live preview takes its signals on a descriptor).
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, signal);
+  sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (spawned != 0) return run;
 
+  const EndedOnSignal ended_with_this_program(pid);
   run.started = true;
   out.close_write();
   err.close_write();

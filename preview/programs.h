@@ -24,13 +24,8 @@ struct ProgramRun {
   std::string err;       // what it wrote on standard error
 };
 
-// Where a started program's standard input comes from.
-enum class ProgramInput {
-  null_device,  // nothing to read
-  inherited,    // this program's own, so that an input named /dev/stdin is the same file to it
-};
-
-// Runs `argv` (argv[0] is the program's path) with standard input as
-// `input` says, and waits for it.
-ProgramRun run_program(const std::vector<std::string>& argv,
-                       ProgramInput input = ProgramInput::null_device);
+// Runs `argv` (argv[0] is the program's path) in the folder `folder`, with
+// nothing to read on standard input and SIGPIPE at its default, and waits
+// for it. A signal that ends this program ends it too (see
+// signal_cleanup.h).
+ProgramRun run_program(const std::vector<std::string>& argv, const std::string& folder);

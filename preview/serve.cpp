@@ -20,6 +20,7 @@
 #include "page_state.h"
 #include "programs.h"
 #include "save_watcher.h"
+#include "shown_name.h"
 
 namespace {
 
@@ -73,37 +74,25 @@ std::optional<std::string> file_bytes(const std::string& name) {
   return bytes.str();
 }
 
-// A file name as an argument that Ghostscript takes for no option.
-std::string file_argument(const std::string& name) {
-  return !name.empty() && (name[0] == '-' || name[0] == '@') ? "./" + name : name;
-}
-
-// A folder name in -sOutputFile, where '%' starts a page number.
-std::string percent_escaped(const std::string& name) {
-  std::string escaped;
-  for (char c : name) {
-    if (c == '%') escaped.push_back('%');
-    escaped.push_back(c);
-  }
-  return escaped;
-}
-
-// The page's picture of every page of `postscript`, in page order; nothing
-// when Ghostscript did not run the whole job.
+// The page's picture of every page of the PostScript `postscript`, in page
+// order; nothing when Ghostscript did not run the whole job. Ghostscript
+// works in a folder of its own, on fixed names there.
 std::optional<std::vector<std::string>> page_pictures(const std::string& postscript) {
   const std::string gs = program_on_path("gs");
   const ScratchFolder folder;
   if (gs.empty() || folder.path().empty()) return std::nullopt;
+  std::error_code ec;
+  fs::copy_file(postscript, fs::path(folder.path()) / "cover.ps", ec);
+  if (ec) return std::nullopt;
   const ProgramRun run = run_program(
       {gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
        "-r" + std::to_string(kPageDpi), "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-       "-sOutputFile=" + percent_escaped(folder.path()) + "/" + std::string(kRenderedPicture),
-       file_argument(postscript)});
+       "-sOutputFile=page-%d.png", "cover.ps"},
+      folder.path());
   if (!run.started || run.status != 0) return std::nullopt;
   std::vector<std::string> pictures;
   for (long page = 1;; ++page) {
-    char name[32];
-    std::snprintf(name, sizeof name, "page-%ld.png", page);
+    const std::string name = "page-" + std::to_string(page) + ".png";
     std::optional<std::string> png = file_bytes((fs::path(folder.path()) / name).string());
     if (!png) break;
     pictures.push_back(std::move(*png));
@@ -170,18 +159,18 @@ std::string page_address(const std::string& address, int port) {
 int serve_live(const LiveJob& job, const LiveOptions& options, Diagnostics& diagnostics) {
   std::error_code ec;
   if (!fs::is_regular_file(job.input, ec)) {
-    diagnostics.report({"Can't follow ", job.input, ": --serve needs a file"});
+    diagnostics.report({"Can't follow ", shown_name(job.input), ": --serve needs a file"});
     return kPreviewCannotRun;
   }
   const EndSignals signals;
   SaveWatcher watcher(job.input);
   if (!watcher.error().empty()) {
-    diagnostics.report({"Can't watch ", job.input, ": ", watcher.error()});
+    diagnostics.report({"Can't watch ", shown_name(job.input), ": ", watcher.error()});
     return kPreviewCannotRun;
   }
   PageServer server;
   if (const std::string why = server.bind(options.address, options.port); !why.empty()) {
-    diagnostics.report({"Can't serve on ", options.address, " port ", std::to_string(options.port),
+    diagnostics.report({"Can't serve on ", shown_name(options.address), " port ", std::to_string(options.port),
                         ": ", why, "; choose another with --port"});
     return kPreviewCannotRun;
   }
@@ -213,7 +202,7 @@ int serve_live(const LiveJob& job, const LiveOptions& options, Diagnostics& diag
     if (watcher.take_save(SaveWatcher::Clock::now())) server.publish(renders.render());
     if (!watch_lost && !watcher.error().empty()) {
       watch_lost = true;
-      diagnostics.report({"No longer following ", job.input, ": ", watcher.error()});
+      diagnostics.report({"No longer following ", shown_name(job.input), ": ", watcher.error()});
     }
   }
   server.stop();

@@ -297,6 +297,39 @@ TEST(Interactive, Utf16InputIsAskedAgain) {
   EXPECT_EQ(a.substr(a.size() - 13), "(A)FullTitle\n");
 }
 
+// An output named at the prompt that is the input, under its own name or
+// through a link, is refused before anything is written, with the command
+// line's message, and the output question is asked again.
+TEST(Interactive, OutputThatIsTheInputIsAskedAgain) {
+  const std::string in = "Enter name of input file, or press ENTER to quit: ";
+  const std::string out = "Enter name of output file, or press ENTER to quit: ";
+  const std::string description = "full title A\n";
+  const struct {
+    std::string answers, err;
+  } cases[] = {
+      {"a.cov\na.cov\n\n", "inlayer: Can't translate a.cov into itself\n"},
+      {"a.cov\n./a.cov\na.ps\n\n", "inlayer: Can't translate a.cov into itself\n"},
+      {"a.cov\nlink.cov\n\n", "inlayer: Can't translate a.cov into itself\n"},
+      {"link.cov\na.cov\na.ps\n\n", "inlayer: Can't translate link.cov into itself\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    ScratchDir d;
+    d.write("a.cov", description);
+    ASSERT_EQ(::symlink("a.cov", d.file("link.cov").c_str()), 0);
+    RunResult r = inlayer({"-i"}, c.answers, d.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(read_file(d.file("a.cov")), description);
+    const bool translated = c.answers.find("a.ps") != std::string::npos;
+    EXPECT_EQ(r.out, in + out + out + (translated ? in : ""));
+    if (translated) {
+      std::string a = read_file(d.file("a.ps"));
+      EXPECT_EQ(a.substr(a.size() - 13), "(A)FullTitle\n");
+    }
+  }
+}
+
 TEST(Interactive, TestModeAndEarlierOutput) {
   ScratchDir d;
   std::string a = d.write("a.cov", "full title A\n");

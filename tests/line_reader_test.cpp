@@ -150,6 +150,20 @@ TEST(LineReader, EncodingOfTheWholeLine) {
        "\xE9\n" + e_utf8 + "\nx\n",
        {{"\xE9", 'w'}, {e_utf8, 'u'}, {"x", 'u'}}},
       {"a cut sequence at the end of the input", "x\xC3", {{"x\xC3", 'w'}}},
+      // Only the bytes kept as text count, not those dropped after a
+      // carriage return.
+      {"UTF-8 before a carriage return, a stray byte after it",
+       "Bj\xC3\xB6rk\r\xE9\n",
+       {{"Bj\xC3\xB6rk", 'u'}}},
+      {"windows-1252 before a carriage return, UTF-8 after it",
+       "Caf\xE9\r" + e_utf8 + "\n",
+       {{"Caf\xE9", 'w'}}},
+      {"a stray byte dropped from the first piece of a long line",
+       "\t" + repeat('a', 500) + "\r\xE9" + repeat('b', 20) + e_utf8 + "\n",
+       {{"\t" + repeat('a', 500), 'u'}, {repeat('b', 12) + e_utf8, 'u'}}},
+      {"a stray byte kept in a long line with a carriage return",
+       "\t" + repeat('a', 500) + "\xE9\r" + repeat('b', 20) + e_utf8 + "\n",
+       {{"\t" + repeat('a', 500) + "\xE9", 'w'}, {repeat('b', 12) + e_utf8, 'w'}}},
       // Split at 511 bytes inside a sequence: neither piece is windows-1252.
       {"split inside a sequence",
        "\t" + a509 + e_utf8 + "rest\n",
@@ -203,7 +217,6 @@ TEST(LineReader, EncodingOfLinesLongerThanTheBlock) {
 TEST(LineReader, LinesAcrossBlocks) {
   std::mt19937 random(9);
   std::string input;
-  std::vector<char> encodings;  // of each line, in order
   while (input.size() < 300000) {
     std::string line = repeat('a' + static_cast<char>(random() % 26), random() % 700);
     if (!line.empty() && random() % 4 == 0) line[random() % line.size()] = '\r';
@@ -211,24 +224,25 @@ TEST(LineReader, LinesAcrossBlocks) {
     const unsigned accents = line.empty() ? 0 : random() % 4;
     if ((accents & 1) != 0) line.insert(random() % line.size(), "\xC3\xA9");
     if ((accents & 2) != 0) line.insert(random() % line.size(), "\xE9");
-    encodings.push_back((accents & 2) != 0 ? 'w' : 'u');
     input += line;
     input += random() % 10 == 0 ? "\r\n" : "\n";
   }
   input += "last line without its line end";
-  encodings.push_back('u');
   std::vector<Read> expected;
-  std::size_t line_no = 0;
-  for (std::string_view rest = input; !rest.empty(); ++line_no) {
+  for (std::string_view rest = input; !rest.empty();) {
     const std::string_view line = rest.substr(0, rest.find('\n'));
     const bool line_feed = line.size() < rest.size();
     rest.remove_prefix(line_feed ? line.size() + 1 : line.size());
-    for (std::string_view piece : input_lines(line)) {
-      expected.push_back({std::string(piece), encodings[line_no]});
-    }
+    // The line reads as the bytes it keeps as text say: an é dropped
+    // behind a carriage return does not count.
+    const std::vector<std::string_view> pieces = input_lines(line);
+    std::string kept;
+    for (std::string_view piece : pieces) kept += piece;
+    const char encoding = is_utf8(kept) ? 'u' : 'w';
+    for (std::string_view piece : pieces) expected.push_back({std::string(piece), encoding});
     // An empty line, or the line feed behind a whole number of pieces, is
     // a line of its own.
-    if (line_feed && line.size() % 511 == 0) expected.push_back({"", encodings[line_no]});
+    if (line_feed && line.size() % 511 == 0) expected.push_back({"", encoding});
   }
 
   ScratchDir d;

@@ -46,16 +46,22 @@ TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
        "inlayer-preview: -d is for cover descriptions; a PostScript program chooses its covers "
        "itself (hand.ps)\n" +
            kUsage},
-      {{"missing.cov"}, "inlayer-preview: Can't read missing.cov\n"},
-      {{"sub"}, "inlayer-preview: Can't read sub\n"},
-      {{""}, "inlayer-preview: Can't read \n"},
+      // Why an input cannot be read is said.
+      {{"missing.cov"}, "inlayer-preview: Can't read missing.cov: No such file or directory\n"},
+      {{"sub"}, "inlayer-preview: Can't read sub: Is a directory\n"},
+      {{""}, "inlayer-preview: Can't read : No such file or directory\n"},
+      // Standard input needs a name for the outputs.
+      {{"-"},
+       "inlayer-preview: A description read from standard input (-) needs a BASENAME\n" + kUsage},
+      {{"-d", "-"},
+       "inlayer-preview: A description read from standard input (-) needs a BASENAME\n" + kUsage},
       // Refused as the translator refuses it, before anything is written.
       {{"utf16.cov"}, "inlayer-preview: Can't translate utf16.cov: UTF-16 text; save it as UTF-8\n"},
       {{"tape.cov", "sub/"}, "inlayer-preview: No file name in the base name (sub/)\n"},
       {{"tape.cov", "."}, "inlayer-preview: No file name in the base name (.)\n"},
       {{"tape.cov", "sub/.."}, "inlayer-preview: No file name in the base name (sub/..)\n"},
-      // The translator's own message for an output it cannot create.
-      {{"tape.cov", "nope/x"}, "inlayer: Can't open output file nope/x.ps\n"},
+      // A folder that is not there.
+      {{"tape.cov", "nope/x"}, "inlayer-preview: Can't write nope/x.ps\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -1,7 +1,9 @@
 // No mutable state at namespace scope or in function statics: the symbol
 // tables of both programs' object files show nothing of theirs in a
 // writable data section. Constant tables live in read-only sections
-// (.rodata, .data.rel.ro), which are fine.
+// (.rodata, .data.rel.ro), which are fine. One object is allowed by name:
+// the paths that the preview's signal handler removes, which a handler can
+// reach only at a fixed place.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -101,11 +103,24 @@ TEST(StaticData, ListingCheck) {
   }
 }
 
+// The one writable object allowed: in the object file of this source, by
+// this symbol, and nowhere else.
+constexpr struct {
+  std::string_view object_ending;
+  std::string_view symbol;
+} kAllowed = {"preview/signal_cleanup.cpp.o",
+              ".bss _ZN12_GLOBAL__N_120signal_cleanup_stateE"};
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
 TEST(StaticData, ProgramObjectsHoldNone) {
   const std::string list = read_file(PROGRAM_OBJECTS_LIST);
   // Both programs' own objects are among those checked.
   for (const char* source : {"inlayer/main.cpp", "inlayer/translator.cpp", "inlaycat/inlaycat.cpp",
-                             "prologue/prologue.cpp", "common/output.cpp"}) {
+                             "prologue/prologue.cpp", "common/output.cpp",
+                             "preview/signal_cleanup.cpp"}) {
     EXPECT_NE(list.find(source), std::string::npos) << source << " is missing from\n" << list;
   }
   std::istringstream objects(list);
@@ -115,7 +130,13 @@ TEST(StaticData, ProgramObjectsHoldNone) {
     RunResult r = run_program({OBJDUMP, "-t", object});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_NE(r.out.find("SYMBOL TABLE"), std::string::npos) << r.out;
-    EXPECT_EQ(joined(writable_symbols(r.out)), "");
+    std::vector<std::string> found = writable_symbols(r.out);
+    if (ends_with(object, kAllowed.object_ending)) {
+      // The allowance stays in use, or goes.
+      EXPECT_EQ(joined(found), std::string(kAllowed.symbol) + "\n");
+      continue;
+    }
+    EXPECT_EQ(joined(found), "");
   }
 }
 
