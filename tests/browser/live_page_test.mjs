@@ -279,6 +279,16 @@ try {
     check(answer.status === 200 && !Object.keys(answer.headers).some((h) => h.startsWith('access-control-')),
           `${target} is served with no CORS header`);
   }
+  // A second live preview on the same port says so, and ends with status 2.
+  const second = spawn(previewBinary, ['--serve', '--port', String(port), input],
+                       { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
+  let secondErr = '';
+  second.stderr.on('data', (d) => { secondErr += d; });
+  const secondCode = await new Promise((resolve) => second.once('exit', (code) => resolve(code)));
+  check(secondCode === 2 && secondErr.includes(
+    `inlayer-preview: Can't serve on 127.0.0.1 port ${port}: Address already in use; choose another with --port`),
+        `a port in use is refused with status 2 (${secondCode}: ${secondErr.trim()})`);
+
   const files = fs.readdirSync(folder).sort().join(' ');
   check(files === 'browser-profile tidewater.cov tidewater.pdf tidewater.png tidewater.ps',
         `requests wrote nothing beside the preview's own files (${files})`);
