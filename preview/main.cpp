@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 #include "progname.h"
 #include "programs.h"
 #include "render.h"
+#include "serve.h"
 #include "shown_name.h"
 #include "signal_cleanup.h"
 #include "stream.h"
@@ -44,6 +46,10 @@ constexpr std::string_view kHelpLines[] = {
     "BASENAME.png and BASENAME-2.png on, and reports text that does not fit.",
     "  -c  cassette covers (the default)",
     "  -d  DAT covers",
+    "  --serve           keep running: render again at every save of INPUT and",
+    "                    show the newest render on a web page on this machine",
+    "  --port N          the page's port (default 8420)",
+    "  --listen ADDRESS  the address the page is served on (default 127.0.0.1)",
     "An INPUT of - reads the description from standard input; BASENAME is then needed.",
 };
 
@@ -63,6 +69,8 @@ struct Request {
   std::string input;         // a file name, or "-" for standard input
   std::string base;          // the outputs' names without their extensions
   bool handwritten = false;  // a PostScript program, which goes through the prepender
+  bool serve = false;        // keep running, and serve the live preview page
+  LiveOptions live;          // where the page is served
 };
 
 // The input as messages and reports name it.
@@ -72,7 +80,8 @@ std::string shown_input(const Request& request) {
 
 void print_usage(Diagnostics& diagnostics) {
   diagnostics.report_without_name(
-      {"Usage: ", diagnostics.program(), " [-c|-d] INPUT [BASENAME]"});
+      {"Usage: ", diagnostics.program(),
+       " [-c|-d] [--serve [--port N] [--listen ADDRESS]] INPUT [BASENAME]"});
 }
 
 bool ends_with(std::string_view s, std::string_view end) {
@@ -84,6 +93,7 @@ enum class CommandLine { run, help, bad };
 // Reads the arguments into `request`; reports a mistake in them itself.
 CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, Request& request) {
   int i = 1;
+  bool port_or_address = false;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -91,11 +101,40 @@ CommandLine read_command_line(int argc, char** argv, Diagnostics& diagnostics, R
       break;
     }
     if (arg == "-h") return CommandLine::help;
+    if (arg == "--serve") {
+      request.serve = true;
+      continue;
+    }
+    if (arg == "--port" || arg == "--listen") {
+      if (i + 1 == argc) {
+        diagnostics.report({arg, " needs a value"});
+        return CommandLine::bad;
+      }
+      const std::string value = argv[++i];
+      if (arg == "--listen") {
+        request.live.address = value;
+        port_or_address = true;
+        continue;
+      }
+      char* end = nullptr;
+      const long port = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || port < 1 || port > 65535) {
+        diagnostics.report({"Invalid port (", value, "): give a number from 1 to 65535"});
+        return CommandLine::bad;
+      }
+      request.live.port = static_cast<int>(port);
+      port_or_address = true;
+      continue;
+    }
     if (arg != "-c" && arg != "-d") {
       diagnostics.report({"Invalid option (", shown_name(arg), ")"});
       return CommandLine::bad;
     }
     request.cover_options.emplace_back(arg);
+  }
+  if (port_or_address && !request.serve) {
+    diagnostics.report({"--port and --listen are for --serve"});
+    return CommandLine::bad;
   }
   const int names = argc - i;
   if (names < 1 || names > 2) {
@@ -325,6 +364,12 @@ int main(int argc, char** argv) {
     case CommandLine::run: break;
   }
   install_signal_cleanup();
+  if (request.serve) {
+    const PreviewFiles files(request.base);
+    const LiveJob job{request.input, files.postscript(), files.pdf(),
+                      [&](Diagnostics& messages) { return preview(request, messages, argv0); }};
+    return serve_live(job, request.live, diagnostics);
+  }
   int status = preview(request, diagnostics, argv0);
   // A full disk or a reader gone away: the "wrote" lines did not all get
   // through.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -133,11 +134,16 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::string& 
     posix_spawn_file_actions_destroy(&actions);
     return run;
   }
-  sigset_t defaults;
+  // The program starts with SIGPIPE, which this program ignores, at its
+  // default, and with no signal blocked, whatever this program holds back
+  // for itself (the live preview takes its signals on a descriptor).
+  sigset_t none, defaults;
+  sigemptyset(&none);
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -21,6 +21,9 @@ need libtag1-dev
 need libcue-dev
 need libexpat1-dev
 need poppler-utils
+need libcpp-httplib-dev
+need chromium
+need nodejs
 # The Debian package: made, checked, installed and purged.
 need dpkg-dev
 need lintian
@@ -36,12 +39,22 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
 
+# The browser test's own packages, as its lock file pins them; npm comes
+# with node where the distribution does not package it apart.
+if ! command -v npm >/dev/null 2>&1; then
+  [ "$(id -u)" -eq 0 ] || { echo "tests/run.sh: run as root to install npm" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+fi
+(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+
 jobs=$(nproc 2>/dev/null || echo 2)
 # Under this script every test that needs Ghostscript must run: a missing
 # interpreter is a failure, not a skip.
 export INLAYER_REQUIRE_GS=1
 # And the package is made, installed into this system and purged again.
 export INLAYER_PACKAGE_TEST=1
+# And the live page's test must run in its browser.
+export INLAYER_REQUIRE_BROWSER=1
 
 build() {  # build DIR CXX [cmake options...]
   dir=$1 cxx=$2

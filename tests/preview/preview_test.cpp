@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUsage = "Usage: inlayer-preview [-c|-d] INPUT [BASENAME]\n";
+const std::string kUsage =
+    "Usage: inlayer-preview [-c|-d] [--serve [--port N] [--listen ADDRESS]] INPUT [BASENAME]\n";
 const std::string kNoGhostscript =
     "inlayer-preview: Ghostscript (gs) not found: no PDF, pictures or fit check made; install it "
     "(Debian, Ubuntu: apt install ghostscript) and run again\n";
@@ -65,6 +66,24 @@ TEST(PreviewCommandLine, MistakesEndWithStatus2AndWriteNothing) {
       {{"tape.cov", "sub/.."}, "inlayer-preview: No file name in the base name (sub/..)\n"},
       // A folder that is not there.
       {{"tape.cov", "nope/x"}, "inlayer-preview: Can't write nope/x.ps\n"},
+      // The live preview's port: a number from 1 to 65535.
+      {{"--serve", "--port", "0", "tape.cov"},
+       "inlayer-preview: Invalid port (0): give a number from 1 to 65535\n" + kUsage},
+      {{"--serve", "--port", "65536", "tape.cov"},
+       "inlayer-preview: Invalid port (65536): give a number from 1 to 65535\n" + kUsage},
+      {{"--serve", "--port", "80x", "tape.cov"},
+       "inlayer-preview: Invalid port (80x): give a number from 1 to 65535\n" + kUsage},
+      {{"--serve", "--port", "", "tape.cov"},
+       "inlayer-preview: Invalid port (): give a number from 1 to 65535\n" + kUsage},
+      {{"--serve", "--port"}, "inlayer-preview: --port needs a value\n" + kUsage},
+      {{"--serve", "--listen"}, "inlayer-preview: --listen needs a value\n" + kUsage},
+      // Where the page is served means nothing without it.
+      {{"--port", "8000", "tape.cov"}, "inlayer-preview: --port and --listen are for --serve\n" + kUsage},
+      {{"--listen", "::1", "tape.cov"}, "inlayer-preview: --port and --listen are for --serve\n" + kUsage},
+      // Only a file can be followed through its saves.
+      {{"--serve", "sub"}, "inlayer-preview: Can't follow sub: --serve needs a file\n"},
+      {{"--serve", "missing.cov"}, "inlayer-preview: Can't follow missing.cov: --serve needs a file\n"},
+      {{"--serve", "-", "out"}, "inlayer-preview: Can't follow -: --serve needs a file\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

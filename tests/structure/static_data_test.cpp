@@ -31,8 +31,12 @@ bool writable_section(std::string_view section) {
 
 // Symbols that the compiler makes for its own use, not for a variable of
 // the program: its exception-handling reference, and the data with which
-// the sanitizers describe the code (unnamed in Clang's objects).
+// the sanitizers describe the code (unnamed in Clang's objects). And the
+// one object that the standard <iostream> header puts in every object file
+// that includes it (directly, or through a library's header): its
+// initialiser of the standard streams, which holds no state of ours.
 bool compiler_made(std::string_view name) {
+  if (name == "_ZStL8__ioinit") return true;
   for (std::string_view prefix :
        {"DW.ref.", "__unnamed_", "__asan", "___asan", "__odr_asan", "__sancov", ".L"}) {
     if (starts_with(name, prefix)) return true;
@@ -87,6 +91,8 @@ TEST(StaticData, ListingCheck) {
       {"0000000000000860 l     O .data\t0000000000000680 __unnamed_84", ""},
       {"0000000000000000 l     O .data.rel.ro.local\t0000000000000060 _ZL11kUsageLines", ""},
       {"0000000000000000 l     O .rodata\t0000000000000100 _ZL16kSpecialInString", ""},
+      {"0000000000000000 l     O .bss\t0000000000000001 _ZStL8__ioinit", ""},
+      {"0000000000000000 l     O .bss\t0000000000000001 _ZL8__ioinit", ".bss _ZL8__ioinit\n"},
       {"0000000000000000 l    d  .bss\t0000000000000000 .bss", ""},
       {"0000000000000000 l    df *ABS*\t0000000000000000 main.cpp", ""},
       {"0000000000000000 g     F .text\t0000000000000042 main", ""},

@@ -1,0 +1,61 @@
+// Following a file through its saves. The folder that holds the file is
+// watched, not the file itself, so that an editor that writes a new file
+// and renames it over the old one is followed like one that writes in
+// place, and no watch is lost when the old file goes.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+class SaveWatcher {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // How long the file must stay untouched after a save before it is taken
+  // as whole.
+  static constexpr std::chrono::milliseconds kQuiet{100};
+  // A file that is written to but never closed (a writer that keeps it
+  // open) is taken after this long without a change.
+  static constexpr std::chrono::milliseconds kSettle{2000};
+
+  // Watches the folder of `file`; error() says why when it cannot.
+  explicit SaveWatcher(const std::string& file);
+  ~SaveWatcher();
+  SaveWatcher(const SaveWatcher&) = delete;
+  SaveWatcher& operator=(const SaveWatcher&) = delete;
+
+  // Empty while the watch holds; else what went wrong, in a few words.
+  const std::string& error() const { return error_; }
+  // The descriptor that becomes readable when something happens in the
+  // folder; -1 when nothing is watched.
+  int descriptor() const { return fd_; }
+
+  // Reads the events waiting on descriptor() without blocking.
+  void read_events(Clock::time_point now);
+
+  // When to call take_save next; nothing while no save is under way.
+  std::optional<Clock::time_point> due() const;
+
+  // True once a save has finished: the writer closed the file or moved it
+  // into place, nothing has touched it for kQuiet since, and its size and
+  // time of change read the same twice. Calls before due() return false.
+  bool take_save(Clock::time_point now);
+
+ private:
+  struct Stamp {
+    long long size = -1;
+    long long changed_ns = -1;
+    bool operator==(const Stamp& o) const { return size == o.size && changed_ns == o.changed_ns; }
+  };
+  std::optional<Stamp> stamp() const;
+
+  std::string folder_;
+  std::string name_;  // the file's name in its folder
+  std::string error_;
+  int fd_ = -1;
+  bool pending_ = false;   // something happened to the file since the last save taken
+  bool complete_ = false;  // and the last thing was a close after writing, or a move into place
+  Clock::time_point last_event_{};
+  std::optional<Stamp> checked_;  // the stamp read at the first look after the quiet time
+};
