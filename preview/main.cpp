@@ -55,12 +55,16 @@ constexpr std::string_view kHelpLines[] = {
 
 // What --help writes to standard output.
 constexpr std::string_view kLongHelp =
-    "Usage: inlayer-preview [-c|-d] INPUT [BASENAME]\n"
-    "  -c           cassette covers (the default)\n"
-    "  -d           DAT covers\n"
-    "  -h           write a short help and the usage to standard error\n"
-    "  --help       write this help\n"
-    "  --version    write the program's name and version\n"
+    "Usage: inlayer-preview [OPTION]... INPUT [BASENAME]\n"
+    "  -c                cassette covers (the default)\n"
+    "  -d                DAT covers\n"
+    "  --serve           keep running: render again at every save of INPUT and\n"
+    "                    show the newest render on a web page on this machine\n"
+    "  --port N          the page's port (default 8420)\n"
+    "  --listen ADDRESS  the address the page is served on (default 127.0.0.1)\n"
+    "  -h                write a short help and the usage to standard error\n"
+    "  --help            write this help\n"
+    "  --version         write the program's name and version\n"
     "An INPUT of - reads standard input; BASENAME is then needed.\n"
     "Manual: man inlayer-preview\n";
 

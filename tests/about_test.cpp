@@ -27,7 +27,7 @@ std::vector<Program> programs() {
       {"inlaycat", inlaycat_path(), {"-h", "-o OUTFILE", "--help", "--version"}, {"man inlaycat"}},
       {"inlayer-preview",
        preview_path(),
-       {"-c", "-d", "-h", "--help", "--version"},
+       {"-c", "-d", "--serve", "--port N", "--listen ADDRESS", "-h", "--help", "--version"},
        {"man inlayer-preview"}},
   };
 #ifdef IMPORT_BIN
