@@ -133,14 +133,35 @@ std::string failure_line(const ProgramRun& run) {
 }
 
 // For each finding, the line of the description that wrote its text, or 0
-// where none did; all 0 for a PostScript program written by hand.
+// where none did; all 0 for a PostScript program written by hand. Behind
+// them, in order, the line of the call that each "over" finding prints over.
 std::vector<long> source_lines(const Request& request, const std::vector<Finding>& findings) {
+  std::vector<Finding> calls = findings;
+  for (const Finding& f : findings) {
+    if (std::optional<PrintedOver> over = printed_over(f)) {
+      calls.push_back({f.page, f.cover, f.kind, "", over->call, over->text});
+    }
+  }
   std::FILE* description = request.handwritten ? nullptr : open_input(request.input.c_str());
-  if (description == nullptr) return std::vector<long>(findings.size(), 0);
+  if (description == nullptr) return std::vector<long>(calls.size(), 0);
   InStream in(description);
-  std::vector<long> lines = description_lines(in, findings);
+  std::vector<long> lines = description_lines(in, calls);
   std::fclose(description);
   return lines;
+}
+
+// The translator's messages, each one about a line of the description led
+// by "FILE:LINE: ", so that an editor can go to it.
+std::string located_messages(const Request& request, const std::string& translator,
+                             const std::string& messages) {
+  std::FILE* description =
+      request.handwritten || messages.empty() ? nullptr : open_input(request.input.c_str());
+  if (description == nullptr) return messages;
+  InStream in(description);
+  std::string located =
+      messages_with_lines(in, request.input, program_name(translator), messages);
+  std::fclose(description);
+  return located;
 }
 
 // Reports each finding, GNU style: "FILE:LINE: what: text", or by page and
@@ -148,8 +169,10 @@ std::vector<long> source_lines(const Request& request, const std::vector<Finding
 void report(const Request& request, const std::vector<Finding>& findings,
             Diagnostics& diagnostics) {
   const std::vector<long> lines = source_lines(request, findings);
+  std::size_t over_lines = findings.size();  // where the lines printed over begin
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
+    const long over_line = printed_over(f) ? lines[over_lines++] : 0;
     std::string where = request.input;
     if (lines[i] > 0) {
       where += ":" + std::to_string(lines[i]);
@@ -157,7 +180,8 @@ void report(const Request& request, const std::vector<Finding>& findings,
       where += ": page " + std::to_string(f.page);
       where += f.cover == 0 ? ", outside any cover" : ", cover " + std::to_string(f.cover);
     }
-    diagnostics.report_without_name({where, ": ", describe(f), ": ", shown_text(f.text)});
+    diagnostics.report_without_name(
+        {where, ": ", describe(f, over_line), ": ", shown_text(f.text)});
   }
 }
 
@@ -237,7 +261,8 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
                    {"-o", file_argument(files.postscript()), file_argument(request.input)});
   // The input may be this program's own standard input (/dev/stdin).
   const ProgramRun translated = run_program(translate, ProgramInput::inherited);
-  diagnostics.write(translated.err);  // the translator's own messages
+  // The translator's own messages, with their lines.
+  diagnostics.write(located_messages(request, translator, translated.err));
   if (!translated.started) diagnostics.report({"Can't run ", translator});
   if (!translated.started || translated.status != 0) return kCannotRun;
   print_written(files.postscript());
