@@ -121,8 +121,8 @@ std::string messages_with_lines(InStream& description, std::string_view file,
   std::string result;
   auto next = located.begin();
   for (std::string_view message : lines_of(messages)) {
-    const auto same = std::find_if(next, located.end(),
-                                   [&](const auto& m) { return m.first == message; });
+    const auto same =
+        std::find_if(next, located.end(), [&](const auto& m) { return m.first == message; });
     if (same != located.end()) {
       if (same->second > 0) {
         result.append(file).append(":").append(std::to_string(same->second)).append(": ");

@@ -158,8 +158,7 @@ std::string located_messages(const Request& request, const std::string& translat
       request.handwritten || messages.empty() ? nullptr : open_input(request.input.c_str());
   if (description == nullptr) return messages;
   InStream in(description);
-  std::string located =
-      messages_with_lines(in, request.input, program_name(translator), messages);
+  std::string located = messages_with_lines(in, request.input, program_name(translator), messages);
   std::fclose(description);
   return located;
 }

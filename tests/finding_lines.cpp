@@ -33,7 +33,8 @@ bool detail_fits(const std::string& kind, const std::string& detail) {
     return open != std::string::npos && open > 0 && detail[0] != '0' &&
            all_of(detail.substr(0, open), is_digit) && detail.back() == '>' &&
            (detail.size() - open) % 2 == 0 &&
-           (detail.size() - open == 2 || all_of(detail.substr(open + 1, detail.size() - open - 2), is_upper_hex));
+           (detail.size() - open == 2 ||
+            all_of(detail.substr(open + 1, detail.size() - open - 2), is_upper_hex));
   }
   return false;
 }

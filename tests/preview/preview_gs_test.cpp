@@ -431,13 +431,13 @@ TEST(PreviewReport, TextPrintedOverText) {
     std::string input, content, err;
   } cases[] = {
       {"tape.cov",
-       "left title First\n"       // 1
-       "% a comment\n"            // 2
-       "left title Second\n"      // 3
-       "bogus line\n"             // 4
-       "set TitleSize 30\n"       // 5
-       "full artist The Band\n"   // 6
-       "full title Big\n",        // 7
+       "left title First\n"      // 1
+       "% a comment\n"           // 2
+       "left title Second\n"     // 3
+       "bogus line\n"            // 4
+       "set TitleSize 30\n"      // 5
+       "full artist The Band\n"  // 6
+       "full title Big\n",       // 7
        "tape.cov:4: Error: Command not found (bogus line)\n"
        "tape.cov:3: prints over 1: Second\n"
        // Big, at 30 points centred on 144, reaches no further left than

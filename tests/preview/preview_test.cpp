@@ -179,13 +179,13 @@ TEST(PreviewWithoutGhostscript, WritesThePostScriptAndSaysWhatIsMissing) {
        "all.ps",
        {inlayer_path(), "all.cov"},
        "all.cov:1: Error: Command not found (" + std::string(100, 'x') + ")\n" +
-       "all.cov:5: Error: Command not found (frobnicate)\n"
-       "all.cov:6: Error: Invalid variation (center side)\n"
-       "all.cov:8: inlayer: Nothing following set command (set)\n"
-       "all.cov:9: inlayer: Invalid cover type (full cover)\n"
-       "all.cov:10: Error: Command not found (frobnicate)\n"
-       "all.cov:11: No song titles given for double song (doublesong)\n"
-       "all.cov:12: EndCode without a BegCode!\n",
+           "all.cov:5: Error: Command not found (frobnicate)\n"
+           "all.cov:6: Error: Invalid variation (center side)\n"
+           "all.cov:8: inlayer: Nothing following set command (set)\n"
+           "all.cov:9: inlayer: Invalid cover type (full cover)\n"
+           "all.cov:10: Error: Command not found (frobnicate)\n"
+           "all.cov:11: No song titles given for double song (doublesong)\n"
+           "all.cov:12: EndCode without a BegCode!\n",
        1},
   };
   for (const auto& c : cases) {

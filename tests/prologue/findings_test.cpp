@@ -414,10 +414,10 @@ TEST(Fit, StringsAProgramShowsItselfAreCallsOfTheirOwn) {
 // text of calls: each is a call of its own, numbered when first found in a
 // finding (the one printed over first, then the one printing).
 TEST(Fit, StringsAProgramShowsItselfPrintOverText) {
-  JobRun r = run_job(prepended(
-      {"CassCover\nLeftCover\n(Title)FullTitle\n20 100 moveto (Here) ShowText\n"
-       "20 100 moveto (Again) ShowText\n130 375.8 moveto (Over) ShowText\n"
-       "20 200 moveto (Apart) ShowText\nWrapUp\n"}));
+  JobRun r =
+      run_job(prepended({"CassCover\nLeftCover\n(Title)FullTitle\n20 100 moveto (Here) ShowText\n"
+                         "20 100 moveto (Again) ShowText\n130 375.8 moveto (Over) ShowText\n"
+                         "20 200 moveto (Apart) ShowText\nWrapUp\n"}));
   ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
   EXPECT_EQ(r.printed.other, "");
   EXPECT_EQ(r.printed.findings,

@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TextFields,
                          // note, 411.8 + 13.3. DAT: on the note's line, ending
                          // INDENT short of the cut corner at DateSize above its
                          // baseline: 204.48 - 10 - (338.36 + 10 - 334.08).
-                         testing::Values(FieldCase{&kCassette, 425.1, 0, 411.8, 392.4, 375.8,
-                                                   354.2, 286, 372.8, 444.8, 434, 144, 338.56},
+                         testing::Values(FieldCase{&kCassette, 425.1, 0, 411.8, 392.4, 375.8, 354.2,
+                                                   286, 372.8, 444.8, 434, 144, 338.56},
                                          FieldCase{&kDat, 338.36, 180.2, 338.36, 318.96, 303.8,
                                                    354.2, 202.48, 300.8, 372.8, 535.52, 102.24,
                                                    288.16}),

@@ -26,8 +26,10 @@ namespace {
 
 // Song texts, none of which holds the text of another field.
 std::vector<std::string> song_texts() {
-  std::vector<std::string> songs = {"Alpha", "a much longer entry that wraps at its spaces twice",
-                                    "Centred", "Right", "Left part", "3:45"};
+  std::vector<std::string> songs = {
+      "Alpha",     "a much longer entry that wraps at its spaces twice",
+      "Centred",   "Right",
+      "Left part", "3:45"};
   for (int k = 1; k <= 18; ++k) songs.push_back("Track " + std::to_string(k));
   return songs;
 }
@@ -82,9 +84,8 @@ std::vector<std::vector<std::string>> lines_drawn(const Trace& t) {
 
 TEST(MovedText, OnlyTheDateAndDatSongColumnsMove) {
   const std::string before = source_path("tests/prologue/before_overlaps/cover_prologue.ps");
-  for (const char* text : {"Dolby B", "The Artist", "The Title", "One", "Two", "C90",
-                                  "Second", "Half", "Art L", "Art R", "Full tab", "Third",
-                                  "Page two", "N.R."}) {
+  for (const char* text : {"Dolby B", "The Artist", "The Title", "One", "Two", "C90", "Second",
+                           "Half", "Art L", "Art R", "Full tab", "Third", "Page two", "N.R."}) {
     ASSERT_FALSE(is_song(text)) << "fixture: a field's text within a song: " << text;
   }
   for (const Shape* shape : {&kCassette, &kDat}) {
@@ -94,10 +95,9 @@ TEST(MovedText, OnlyTheDateAndDatSongColumnsMove) {
     Trace then = run_traced(calls(shape->select), before);
     // The songs' oracle: the prologue before, with the tab line on the
     // title box's lower fold.
-    Trace moved_tab = run_traced(
-        std::string(shape->select) + " /BottTab { BottTitle } def\n" +
-            calls(shape->select).substr(std::string(shape->select).size()),
-        before);
+    Trace moved_tab = run_traced(std::string(shape->select) + " /BottTab { BottTitle } def\n" +
+                                     calls(shape->select).substr(std::string(shape->select).size()),
+                                 before);
     ASSERT_TRUE(ran_cleanly(now));
     ASSERT_TRUE(ran_cleanly(then));
     ASSERT_TRUE(ran_cleanly(moved_tab));
