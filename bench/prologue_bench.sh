@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cover prologue speed in Ghostscript: text decoding and fit findings, each
-# against the prologue before it.
+# Cover prologue speed in Ghostscript: text decoding, fit findings and the
+# check for text printed over text, each against the prologue before it.
 #
 #   bench/prologue_bench.sh [PAGES] [BUILD-DIR]     (default 30 pages, build)
 #
@@ -14,6 +14,8 @@
 #   decoding   before text decoding (tests/prologue/legacy/cover_prologue.ps)
 #   findings   with text decoding, before fit findings
 #              (tests/prologue/before_findings/cover_prologue.ps)
+#   overlaps   with fit findings, before the check for text printed over
+#              text (tests/prologue/before_overlaps/cover_prologue.ps)
 #   today      BUILD-DIR/prologue/cover_prologue.ps
 # each of them
 #   render   PNG pages at 150 dpi, as the preview and the tests make them
@@ -31,6 +33,7 @@ pages=${1:-30}
 build=${2:-build}
 before_decoding=tests/prologue/legacy/cover_prologue.ps
 before_findings=tests/prologue/before_findings/cover_prologue.ps
+before_overlaps=tests/prologue/before_overlaps/cover_prologue.ps
 today=$build/prologue/cover_prologue.ps
 [ -f "$today" ] || { echo "no prologue at $today: build first" >&2; exit 1; }
 command -v gs >/dev/null 2>&1 || { echo "Ghostscript (gs) is needed" >&2; exit 1; }
@@ -102,7 +105,7 @@ run() { gs_run -sDEVICE=nullpage "$@"; }
 # Each job must run cleanly behind every prologue before it is timed: no
 # message, no error, and no finding.
 for job in ascii utf8; do
-  for prologue in "$before_decoding" "$before_findings" "$today"; do
+  for prologue in "$before_decoding" "$before_findings" "$before_overlaps" "$today"; do
     out=$(run "$prologue" "$tmp/$job.ps" 2>&1)
     [ -z "$out" ] || { echo "$job.ps behind $prologue: $out" >&2; exit 1; }
   done
@@ -118,10 +121,11 @@ ratio() {
 
 for mode in render raster run; do
   for job in ascii utf8; do
-    t_decoding="" t_findings="" t_today=""
+    t_decoding="" t_findings="" t_overlaps="" t_today=""
     for _ in 1 2 3 4 5; do
       t_decoding=$(min "$(seconds "$mode" "$before_decoding" "$tmp/$job.ps")" "$t_decoding")
       t_findings=$(min "$(seconds "$mode" "$before_findings" "$tmp/$job.ps")" "$t_findings")
+      t_overlaps=$(min "$(seconds "$mode" "$before_overlaps" "$tmp/$job.ps")" "$t_overlaps")
       t_today=$(min "$(seconds "$mode" "$today" "$tmp/$job.ps")" "$t_today")
     done
     targeted=no
@@ -130,5 +134,6 @@ for mode in render raster run; do
     targeted=no
     [ "$mode" = render ] && targeted=yes
     ratio "$mode" "$job" findings "$t_findings" "$t_today" "$targeted"
+    ratio "$mode" "$job" overlaps "$t_overlaps" "$t_today" no
   done
 done

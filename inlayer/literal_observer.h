@@ -14,6 +14,11 @@ class LiteralObserver {
   // bytes that the translator reads at once is still one line of the file.
   virtual void literal_written(long file_line, std::string_view literal) = 0;
 
+  // Told as the translation begins to read line `file_line` of the file, 1
+  // for the first: what it reports from then on (its messages) is about
+  // that line, until the next.
+  virtual void line_begun(long /*file_line*/) {}
+
  protected:
   ~LiteralObserver() = default;
 };

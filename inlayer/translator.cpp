@@ -21,7 +21,7 @@ class Watched {
   static constexpr bool kWatched = true;
   explicit Watched(LiteralWatch& watch) : watch_(watch) {}
   void line_read(const LineReader& lines) {
-    if (!continued_) ++watch_.file_line;
+    if (!continued_) watch_.observer.line_begun(++watch_.file_line);
     continued_ = lines.continues_line();
   }
 

@@ -1,6 +1,7 @@
-// Finding the description line behind each finding: the translator runs on
-// the description into memory and tells where each string literal it
-// writes comes from; the literals are read as the interpreter reads them.
+// Finding the description line behind each finding and each message of the
+// translator: the translator runs on the description into memory and tells
+// where each string literal it writes comes from, and which line it reads
+// as it reports; the literals are read as the interpreter reads them.
 #include "description_lines.h"
 
 #include <algorithm>
@@ -62,7 +63,76 @@ const Literal* nearest(const std::vector<Literal>& literals, long after, long ex
   return &*at;
 }
 
+// Where in the translator's messages each line of the file begins.
+class MessageLines final : public LiteralObserver {
+ public:
+  explicit MessageLines(const std::string& messages) : messages_(messages) {}
+
+  void literal_written(long, std::string_view) override {}
+  void line_begun(long file_line) override { starts_.push_back({messages_.size(), file_line}); }
+
+  // The line that the translator was reading when it wrote the byte at
+  // `offset` of its messages; 0 before the first.
+  long line_at(std::size_t offset) const {
+    const auto after = std::upper_bound(
+        starts_.begin(), starts_.end(), offset,
+        [](std::size_t at, const std::pair<std::size_t, long>& start) { return at < start.first; });
+    return after == starts_.begin() ? 0 : (after - 1)->second;
+  }
+
+ private:
+  const std::string& messages_;
+  std::vector<std::pair<std::size_t, long>> starts_;  // offset in the messages, line
+};
+
+// The lines of `text`, each without its line end.
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
+
 }  // namespace
+
+std::string messages_with_lines(InStream& description, std::string_view file,
+                                std::string_view program, std::string_view messages) {
+  if (messages.empty()) return {};
+  std::string again;  // the messages of the run in memory
+  MessageLines lines(again);
+  {
+    std::string written;  // the PostScript, which is not needed here
+    OutStream out(&written);
+    Diagnostics gathered{std::string(program), &again};
+    Translator translator("", gathered, &lines);
+    translator.translate(description, out, CoverType::cassette, Mode::translate);
+  }
+  // Each message of the run in memory, with its line.
+  std::vector<std::pair<std::string_view, long>> located;
+  std::size_t offset = 0;
+  for (std::string_view message : lines_of(again)) {
+    located.emplace_back(message, lines.line_at(offset));
+    offset += message.size() + 1;
+  }
+
+  std::string result;
+  auto next = located.begin();
+  for (std::string_view message : lines_of(messages)) {
+    const auto same =
+        std::find_if(next, located.end(), [&](const auto& m) { return m.first == message; });
+    if (same != located.end()) {
+      if (same->second > 0) {
+        result.append(file).append(":").append(std::to_string(same->second)).append(": ");
+      }
+      next = same + 1;
+    }
+    result.append(message).append("\n");
+  }
+  return result;
+}
 
 std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings) {
   if (findings.empty()) return {};

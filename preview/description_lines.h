@@ -1,6 +1,8 @@
 // Where in a cover description the text of each finding was written.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "findings.h"
@@ -19,3 +21,15 @@
 // it, after the literal of the call before it, and the drift is taken from
 // there.
 std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings);
+
+// `messages`, what the translator named `program` wrote on standard error
+// for `description`, with "FILE:LINE: " in front of each message about a
+// line of it, FILE being `file`; every other line as it stands.
+//
+// The translator runs on the description again, into memory, and its
+// messages are told apart by the line it was reading when it gave them;
+// each line of `messages` takes the line of the first of those, in order,
+// that reads the same. A description that cannot be read again (a pipe
+// already read) leaves the messages as they are.
+std::string messages_with_lines(InStream& description, std::string_view file,
+                                std::string_view program, std::string_view messages);

@@ -47,6 +47,16 @@ std::optional<std::string> hex_field(std::string_view field) {
   return bytes;
 }
 
+// The call printed over, from the detail "N<HEX>" of an over finding.
+std::optional<PrintedOver> over_detail(std::string_view detail) {
+  const std::size_t open = detail.find('<');
+  if (open == std::string_view::npos) return std::nullopt;
+  std::optional<long> call = number_field(detail.substr(0, open));
+  std::optional<std::string> text = hex_field(detail.substr(open));
+  if (!call || !text) return std::nullopt;
+  return PrintedOver{*call, std::move(*text)};
+}
+
 bool all_of(std::string_view s, std::string_view allowed) {
   return s.find_first_not_of(allowed) == std::string_view::npos;
 }
@@ -66,6 +76,7 @@ bool detail_fits(std::string_view kind, std::string_view detail) {
     return detail.size() >= 6 && detail.size() <= 8 && detail.substr(0, 2) == "U+" &&
            all_of(detail.substr(2), "0123456789ABCDEF");
   }
+  if (kind == "over") return over_detail(detail).has_value();
   return true;  // a kind this program does not know yet is shown as printed
 }
 
@@ -102,7 +113,12 @@ std::vector<Finding> read_findings(std::string_view output) {
   return found;
 }
 
-std::string describe(const Finding& finding) {
+std::optional<PrintedOver> printed_over(const Finding& finding) {
+  if (finding.kind != "over") return std::nullopt;
+  return over_detail(finding.detail);
+}
+
+std::string describe(const Finding& finding, long over_line) {
   const std::string& d = finding.detail;
   if (finding.kind == "below") {
     std::string words = "falls below the bottom edge of the cover";
@@ -112,6 +128,10 @@ std::string describe(const Finding& finding) {
   if (finding.kind == "wide") return "runs " + d + " pt past the edge of its column";
   if (finding.kind == "small") return "shrunk to " + d + " pt to fit";
   if (finding.kind == "glyph") return "no glyph for " + d + ", printed as the fallback";
+  if (std::optional<PrintedOver> over = printed_over(finding)) {
+    if (over_line > 0) return "prints over " + std::to_string(over_line);
+    return "prints over \"" + shown_text(over->text) + "\"";
+  }
   return finding.kind + " " + d;
 }
 

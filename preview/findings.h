@@ -1,6 +1,6 @@
 // The findings that the cover prologue prints while a job runs: text that
-// falls off its cover, runs past its column, is shrunk unreadably small, or
-// has a character the font cannot show.
+// falls off its cover, runs past its column, is shrunk unreadably small, has
+// a character the font cannot show, or prints over other text.
 #pragma once
 
 #include <optional>
@@ -13,8 +13,8 @@
 struct Finding {
   long page = 0;       // 1 for the first page of the job
   long cover = 0;      // 1 to 3 on its page; 0 before the page's first cover
-  std::string kind;    // below, wide, small or glyph
-  std::string detail;  // a count, a length in points, or a code point
+  std::string kind;    // below, wide, small, glyph or over
+  std::string detail;  // a count, a length in points, a code point, or a call and its text
   long call = 0;       // the layout call concerned: 1 for the first of the job
   std::string text;    // the whole text of the call, as the interpreter held it
 };
@@ -27,8 +27,18 @@ std::optional<Finding> parse_finding(std::string_view line);
 // Every finding in the interpreter's standard output, in the order printed.
 std::vector<Finding> read_findings(std::string_view output);
 
+// The call that the text of an "over" finding prints over, from its detail
+// "N<HEX>": its number and its whole text.
+struct PrintedOver {
+  long call = 0;
+  std::string text;
+};
+std::optional<PrintedOver> printed_over(const Finding& finding);
+
 // What a finding says about its text, in words: "shrunk to 4.92 pt to fit".
-std::string describe(const Finding& finding);
+// An "over" finding names the line of the text it prints over, `over_line`,
+// or where that is not known (0), the text.
+std::string describe(const Finding& finding, long over_line = 0);
 
 // The text as it can be shown on one line of a terminal: control characters
 // are written as backslash escapes, everything else as it stands.

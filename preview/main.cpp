@@ -208,12 +208,28 @@ std::string failure_line(const ProgramRun& run) {
 }
 
 // For each finding, the line of the description that wrote its text, or 0
-// where none did; all 0 for a PostScript program written by hand.
+// where none did; all 0 for a PostScript program written by hand. Behind
+// them, in order, the line of the call that each "over" finding prints over.
 std::vector<long> source_lines(const Request& request, std::string_view source,
                                const std::vector<Finding>& findings) {
-  if (request.handwritten) return std::vector<long>(findings.size(), 0);
+  std::vector<Finding> calls = findings;
+  for (const Finding& f : findings) {
+    if (std::optional<PrintedOver> over = printed_over(f)) {
+      calls.push_back({f.page, f.cover, f.kind, "", over->call, over->text});
+    }
+  }
+  if (request.handwritten) return std::vector<long>(calls.size(), 0);
   InStream in(source);
-  return description_lines(in, findings);
+  return description_lines(in, calls);
+}
+
+// The translator's messages, each one about a line of the description led
+// by "FILE:LINE: ", so that an editor can go to it.
+std::string located_messages(const Request& request, std::string_view source,
+                             const std::string& translator, const std::string& messages) {
+  if (request.handwritten || messages.empty()) return messages;
+  InStream in(source);
+  return messages_with_lines(in, shown_input(request), program_name(translator), messages);
 }
 
 // Reports each finding, GNU style: "FILE:LINE: what: text", or by page and
@@ -221,8 +237,10 @@ std::vector<long> source_lines(const Request& request, std::string_view source,
 void report(const Request& request, std::string_view source,
             const std::vector<Finding>& findings, Diagnostics& diagnostics) {
   const std::vector<long> lines = source_lines(request, source, findings);
+  std::size_t over_lines = findings.size();  // where the lines printed over begin
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
+    const long over_line = printed_over(f) ? lines[over_lines++] : 0;
     std::string where = shown_input(request);
     if (lines[i] > 0) {
       where += ":" + std::to_string(lines[i]);
@@ -230,7 +248,8 @@ void report(const Request& request, std::string_view source,
       where += ": page " + std::to_string(f.page);
       where += f.cover == 0 ? ", outside any cover" : ", cover " + std::to_string(f.cover);
     }
-    diagnostics.report_without_name({where, ": ", describe(f), ": ", shown_text(f.text)});
+    diagnostics.report_without_name(
+        {where, ": ", describe(f, over_line), ": ", shown_text(f.text)});
   }
 }
 
@@ -298,7 +317,8 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
     diagnostics.report({"Can't write the input into the temporary folder ", work.path()});
     return kCannotRun;
   }
-  diagnostics.write(made.translated.err);  // the translator's own messages
+  // The translator's own messages, with their lines.
+  diagnostics.write(located_messages(request, source, translator, made.translated.err));
   if (!made.translated.started) diagnostics.report({"Can't run ", translator});
   if (!made.translated.started || made.translated.status != 0) return kCannotRun;
   if (!place_file(work.path() + "/" + std::string(kWorkPostScript), files.postscript())) {

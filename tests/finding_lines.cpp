@@ -28,6 +28,14 @@ bool detail_fits(const std::string& kind, const std::string& detail) {
     return detail.rfind("U+", 0) == 0 && detail.size() >= 6 && detail.size() <= 8 &&
            all_of(detail.substr(2), is_upper_hex);
   }
+  if (kind == "over") {  // the call printed over: its number, then its text in hexadecimal
+    const std::size_t open = detail.find('<');
+    return open != std::string::npos && open > 0 && detail[0] != '0' &&
+           all_of(detail.substr(0, open), is_digit) && detail.back() == '>' &&
+           (detail.size() - open) % 2 == 0 &&
+           (detail.size() - open == 2 ||
+            all_of(detail.substr(open + 1, detail.size() - open - 2), is_upper_hex));
+  }
   return false;
 }
 
@@ -84,4 +92,15 @@ SplitOutput split_findings(const std::string& printed) {
     start = next;
   }
   return split;
+}
+
+std::string over_detail(int call, const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string detail = std::to_string(call) + "<";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    detail += kHex[byte >> 4];
+    detail += kHex[byte & 15];
+  }
+  return detail + ">";
 }

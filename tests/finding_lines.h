@@ -12,8 +12,8 @@
 struct FindingLine {
   int page = 0;
   int cover = 0;
-  std::string kind;    // below, wide, small or glyph
-  std::string detail;  // as printed: 8, 12.40, U+1F600
+  std::string kind;    // below, wide, small, glyph or over
+  std::string detail;  // as printed: 8, 12.40, U+1F600, 3<4F6E65> (see over_detail)
   int call = 0;        // the layout call of the job, from 1
   std::string text;    // the bytes that the hexadecimal text stands for
 
@@ -38,3 +38,8 @@ struct SplitOutput {
   std::string other;
 };
 SplitOutput split_findings(const std::string& printed);
+
+// The detail of an over finding as the prologue prints it: the number of
+// the call printed over, then its text in upper-case hexadecimal in angle
+// brackets.
+std::string over_detail(int call, const std::string& text);

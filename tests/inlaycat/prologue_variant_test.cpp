@@ -118,7 +118,7 @@ const std::vector<std::string> kProcedures = {
     "OldLine",     "GoLeft",      "GoRight",     "GoCenter",   "CheckFold",  "BackFold",
     "PrintDate",   "PrintNoise",  "ArtistTitle", "FullArtist", "LeftArtist", "RightArtist",
     "PrintArtist", "FullTitle",   "LeftTitle",   "RightTitle", "PrintTitle", "FullTab",
-    "LeftTab",     "RightTab",    "PrintTab",    "Songs",      "LeftSide",   "RightSide",
+    "LeftTab",     "RightTab",    "PrintTab",    "SongsTop",   "Songs",      "LeftSide",   "RightSide",
     "FullSide",    "PrintSongs",  "LeftSong",    "CenterLine", "CenterSong", "RightSong",
     "DoubleSong",  "DoubleLine",  "FitsLine",    "LeftLine",   "RightLine",  "BreakLine",
     "LeftCover",   "CenterCover", "RightCover",  "PrintCover", "WrapUp"};
@@ -145,7 +145,7 @@ TEST(PrependerPrologue, DefinesItsConstantsAndProceduresInOrder) {
   ASSERT_LT(functions, p.lines.size());
   EXPECT_EQ(p.names(constants, functions), kConstants);
   EXPECT_EQ(p.names(functions, p.line_of(kTextBanner)), kProcedures);
-  EXPECT_EQ(kProcedures.size(), 47u);
+  EXPECT_EQ(kProcedures.size(), 48u);  // with SongsTop
   for (const std::string& name : kTranslatorOnly) {
     SCOPED_TRACE(name);
     EXPECT_EQ(p.find(name), nullptr);
@@ -159,8 +159,10 @@ TEST(PrependerPrologue, DoubleLineSelectsNoFont) {
   const Definition* d = p.find("DoubleLine");
   ASSERT_NE(d, nullptr);
   // The right-hand string is on top: bring the left one up, print it from the
-  // left margin, then the right one right-aligned, and nothing else.
-  EXPECT_EQ(d->body, (std::vector<std::string>{"exch", "LeftLine", "RightLine"}));
+  // left margin, tell the fit checks that the right one shares its line, then
+  // print the right one right-aligned, and nothing else.
+  EXPECT_EQ(d->body, (std::vector<std::string>{"exch", "LeftLine", "/NextPart", "FitCheck",
+                                               "RightLine"}));
 }
 
 // The translator's prologue less its own definitions (each with the empty

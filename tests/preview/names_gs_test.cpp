@@ -204,7 +204,10 @@ TEST(PreviewNames, InputReadOnce) {
   RunResult r = around.preview(d, {"-d", "-", "proof"}, long_side());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "wrote proof.ps\nwrote proof.pdf\nwrote proof.png\n");
-  EXPECT_EQ(r.err, "standard input" + kFinding);
+  // A DAT column begins below the title box, so four songs fewer fit.
+  EXPECT_EQ(r.err,
+            "standard input:30: falls below the bottom edge of the cover (and 4 more lines): "
+            "Song 28\n");
   ScratchDir by_hand;
   by_hand.write("tape.cov", long_side());
   RunResult reference = run_program({inlayer_path(), "-d", "tape.cov"}, "", by_hand.path());

@@ -423,6 +423,40 @@ TEST(PreviewReport, DescriptionOnStandardInput) {
   EXPECT_NE(read_file(d.file("proof.ps")).find("(Song 32)LeftSong"), std::string::npos);
 }
 
+// Text printed over text: by the lines of both where the description wrote
+// them, by the text printed over where a program shows it itself; the
+// translator's messages by their lines among them.
+TEST(PreviewReport, TextPrintedOverText) {
+  const struct {
+    std::string input, content, err;
+  } cases[] = {
+      {"tape.cov",
+       "left title First\n"      // 1
+       "% a comment\n"           // 2
+       "left title Second\n"     // 3
+       "bogus line\n"            // 4
+       "set TitleSize 30\n"      // 5
+       "full artist The Band\n"  // 6
+       "full title Big\n",       // 7
+       "tape.cov:4: Error: Command not found (bogus line)\n"
+       "tape.cov:3: prints over 1: Second\n"
+       // Big, at 30 points centred on 144, reaches no further left than
+       // 122: clear of the titles of the left half, centred on 72.
+       "tape.cov:7: prints over 6: Big\n"},
+      {"hand.ps",
+       "CassCover\nLeftCover\n(Title)FullTitle\n130 375.8 moveto (Over) ShowText\nWrapUp\n",
+       "hand.ps: page 1, cover 1: prints over \"Title\": Over\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    ScratchDir d;
+    d.write(c.input, c.content);
+    RunResult r = preview_in(d, {c.input, "proof"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST(PreviewReport, PostScriptErrorInOneLine) {
   const struct {
     std::string input, content, err;

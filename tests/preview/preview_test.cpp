@@ -183,13 +183,37 @@ TEST(PreviewWithoutGhostscript, WritesThePostScriptAndSaysWhatIsMissing) {
        {inlayer_path(), "./-odd.cov"},
        "",
        0},
-      // Errors in the description reach the user, and count as a report.
+      // Errors in the description reach the user, each with its line as
+      // FILE:LINE: in front of the translator's message, and count as a
+      // report.
       {"bad.cov",
        "full title X\nbogus line\n",
        {"bad.cov"},
        "bad.ps",
        {inlayer_path(), "bad.cov"},
-       "Error: Command not found (bogus line)\n",
+       "bad.cov:2: Error: Command not found (bogus line)\n",
+       1},
+      // Every kind of message about a line, among lines that give none: a
+      // command word the translator lacks, an invalid variation, data
+      // missing or wrong; the same message twice on different lines; a
+      // line longer than 511 bytes, one line of the file, whose second
+      // piece the translator judges as a line of its own; a user code
+      // block whose lines are counted.
+      {"all.cov",
+       "full title " + std::string(600, 'x') + "\nbegcode\n(a) pop\nendcode\n" +
+           "frobnicate\ncenter side\n\tsong\nset\nfull cover\n" +
+           "frobnicate\ndoublesong\nendcode\n",
+       {"all.cov"},
+       "all.ps",
+       {inlayer_path(), "all.cov"},
+       "all.cov:1: Error: Command not found (" + std::string(100, 'x') + ")\n" +
+           "all.cov:5: Error: Command not found (frobnicate)\n"
+           "all.cov:6: Error: Invalid variation (center side)\n"
+           "all.cov:8: inlayer: Nothing following set command (set)\n"
+           "all.cov:9: inlayer: Invalid cover type (full cover)\n"
+           "all.cov:10: Error: Command not found (frobnicate)\n"
+           "all.cov:11: No song titles given for double song (doublesong)\n"
+           "all.cov:12: EndCode without a BegCode!\n",
        1},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 // cannot cross. See docs/prologue-choices.md.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 namespace {
 
 // Song lines and OldLine before any side: the cover type gave LM, RM and an
-// empty fold band, and LeftCover left the pen at (LeftMarg, BottTab).
+// empty fold band, and LeftCover left the pen where a song column begins,
+// at (LeftMarg, SongsTop): the tab line on a cassette, the title box's
+// lower fold on a DAT cover, whose tab line is in the flap.
 TEST(StartingValues, SongsWithoutASideRunDownPastTheFold) {
   for (const Shape* shape : {&kCassette, &kDat}) {
     SCOPED_TRACE(shape->select);
@@ -20,12 +23,13 @@ TEST(StartingValues, SongsWithoutASideRunDownPastTheFold) {
     for (int k = 1; k <= 30; ++k) program += "(S" + std::to_string(k) + ")LeftSong\n";
     Trace t = run_traced(program);
     ASSERT_TRUE(ran_cleanly(t));
-    // In the cover's Helvetica 10: 13.3 apart, from BottTab down, nothing
+    // In the cover's Helvetica 10: 13.3 apart, from there down, nothing
     // skipped.
+    const double top = std::min(shape->bott_tab, shape->bott_title);
     for (int k = 1; k <= 30; ++k) {
       const Shown& s = t.shown("S" + std::to_string(k));
       EXPECT_NEAR(s.x, 10, kTol);
-      EXPECT_NEAR(s.y, 349.2 - 13.3 * (k - 1), kTol) << k;
+      EXPECT_NEAR(s.y, top - 13.3 * (k - 1), kTol) << k;
     }
   }
 }

@@ -4,6 +4,7 @@
 // times 72.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -188,15 +189,17 @@ TEST_P(Shapes, DrawShapeFillsTheFlapThenStrokesOutlineFoldsAndTabLine) {
       {"M", {r, s.bott_tab}},
       {"L", {0, s.bott_tab}},
       {"STROKE", {0.3, 0, 2, 0.3, 1, 5}},
-      // LeftCover's own move: the pen at (LeftMarg, BottTab).
-      {"M", {0, s.bott_tab}},
+      // LeftCover's own move: the pen where a song column begins, at
+      // (LeftMarg, SongsTop), the lower of the tab line and the title
+      // box's lower fold.
+      {"M", {0, std::min(s.bott_tab, s.bott_title)}},
   };
   expect_drawing(drawing(t), want);
   // The graphics state came back: default width and colour.
   EXPECT_EQ(t.value("width"), 1);
   EXPECT_EQ(t.value("gray"), 0);
   EXPECT_NEAR(t.point("pen").x, 0, kTol);
-  EXPECT_NEAR(t.point("pen").y, s.bott_tab, kTol);
+  EXPECT_NEAR(t.point("pen").y, std::min(s.bott_tab, s.bott_title), kTol);
 }
 
 // The dotted lines stroked after the program's own newpath: each a move,
@@ -258,12 +261,13 @@ TEST(Pages, StateCarriesOverToTheNextPage) {
   ASSERT_TRUE(ran_cleanly(t));
   EXPECT_EQ(t.pages, 2);
   // The margins of LeftSide carried over; PrintCover selected Helvetica
-  // 10 and the pen starts at (LeftMarg, BottTab), as on every new page.
+  // 10 and the pen starts at (LeftMarg, SongsTop), as on every new page:
+  // on a DAT cover the title box's lower fold, below the tab line.
   const Shown& b = t.shown("b");
   EXPECT_EQ(b.asked, "Helvetica");
   EXPECT_NEAR(b.size, 10, kTol);
   EXPECT_NEAR(b.x, 10, kTol);
-  EXPECT_NEAR(b.y, 349.2, kTol);
+  EXPECT_NEAR(b.y, 4.15 * in, kTol);
   EXPECT_NEAR(t.shown("T").y, 4.15 * in + 5, kTol);
 }
 

@@ -12,7 +12,15 @@
 // its start + 6 points a character at 10 points. A centred line shrinks by
 // 0.8 from its size until it fits: the field's width less INDENT (10) is
 // 278 points on a cassette, 194.48 on a DAT cover, and a run of n letters
-// x in Helvetica is 0.5 x n x size wide.
+// x in Helvetica is 0.5 x n x size wide. On a DAT cover a column begins
+// below the title box, at 298.8 - 10.64 = 288.16; position 15 (139.2)
+// falls in the fold band and is skipped, and the 28th song stands at
+// -9.76, below the bottom edge.
+//
+// Text printed over text: a string's box runs from its start to its end,
+// and from its font's lowest descender to its highest ascender (about 0.22
+// and 0.73 of the size in Helvetica, 0.27 and 0.72 in Palatino-Bold, 0.21
+// and 0.69 in Times-Bold).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -51,6 +59,13 @@ const std::string kThreeLines = "AAAAAAAAAA BBBBBBBBBB CCCCCCCCCC DDDDDDDDDD EEE
 // A song that wraps, with a character without a glyph in its last word.
 const std::string kWrappedSmile =
     "A rather long song title that goes on and wraps at its spaces " + kSmile;
+
+// The date procedure as it was before it moved: a line of the size current
+// before it below the cut corner, from LeftMarg + INDENT.
+const std::string kDateBefore =
+    "/PrintDate { /Call FitCheck /LM LeftMarg def /RM RightMarg def\n"
+    "LM TopMarg Corner sub moveto NewLine DateFont DateSize NewFont\n"
+    "(Date: ) ShowText ShowText /PastEdge FitCheck } def\n";
 
 // Ghostscript's run of a PostScript job on the null device, taken apart.
 struct JobRun {
@@ -97,10 +112,10 @@ const FitCase kFitCases[] = {
      'c',
      "left side\n" + songs("A", 40) + "right side\n" + songs("B", 40),
      {{1, 1, "below", "8", 32, "A32"}, {1, 1, "below", "8", 72, "B32"}}},
-    {"DAT: 31 songs on the left, 32 on the right",
+    {"DAT: 27 songs on the left, 28 on the right",
      'd',
-     "left side\n" + songs("A", 31) + "right side\n" + songs("B", 32),
-     {{1, 1, "below", "0", 63, "B32"}}},
+     "left side\n" + songs("A", 27) + "right side\n" + songs("B", 28),
+     {{1, 1, "below", "0", 55, "B28"}}},
     // Song 31 stands at 8.72 and wraps onto -1.92 and -12.56; the song after
     // it, at -23.2, is one more line of the same run.
     {"a song that wraps below the edge, and one more",
@@ -118,12 +133,12 @@ const FitCase kFitCases[] = {
      'c',
      "left side\n\tA\nwrapup\n\tP1\n\tP2\n\tP3\n",
      {{2, 0, "below", "1", 3, "P2"}}},
-    // TopMarg moved down to 7.2: the date's line, a line of Helvetica 10
-    // below the cut corner, stands at 7.2 - 18 - 13.3 = -24.1. Its label is
-    // shown first, and the line is the date's.
+    // TopTitle moved down to -72: the date's line, a line of its size 10
+    // above the noise note's, stands at -72 + 5 + 13.3 = -53.7. Its label
+    // is shown first, and the line is the date's.
     {"a date line below the edge",
      'c',
-     "set TopMarg {0.1 inch}\ndate 1 May 1990\n",
+     "set TopTitle {-1 inch}\ndate 1 May 1990\n",
      {{1, 1, "below", "0", 1, "1 May 1990"}}},
     // Text past its field that cannot wrap.
     {"a word wider than its column",
@@ -151,7 +166,8 @@ const FitCase kFitCases[] = {
      'c',
      "set SongFont /Courier\nset SongSize 10\ntapeno " + repeated("7", 10) + "\ntapeno " +
          repeated("9", 20) + "\n",
-     {{1, 1, "wide", "55.20", 2, repeated("9", 20)}}},
+     {{1, 1, "over", over_detail(1, repeated("7", 10)), 2, repeated("9", 20)},
+      {1, 1, "wide", "55.20", 2, repeated("9", 20)}}},
     {"DAT: a tape number into the cut corner",
      'd',  // from 300.8 to 336.08
      "set SongFont /Courier\nset SongSize 10\ntapeno " + repeated("9", 10) + "\n",
@@ -163,7 +179,11 @@ const FitCase kFitCases[] = {
      'c',
      "full title " + repeated("x", 100) + "\nset TitleSize 8\nfull title " + repeated("x", 100) +
          "\nfull title " + repeated("x", 120) + "\n",
+     // Each title prints over those before it, once for each of them.
      {{1, 1, "small", "4.92", 1, repeated("x", 100)},
+      {1, 1, "over", over_detail(1, repeated("x", 100)), 2, repeated("x", 100)},
+      {1, 1, "over", over_detail(1, repeated("x", 100)), 3, repeated("x", 120)},
+      {1, 1, "over", over_detail(2, repeated("x", 100)), 3, repeated("x", 120)},
       {1, 1, "small", "4.10", 3, repeated("x", 120)}}},
     {"DAT: a title shrunk below 5 points",
      'd',
@@ -207,9 +227,63 @@ const FitCase kFitCases[] = {
      "full title A " + kSmile + "\ncenter cover\nfull side\n" + songs("S", 32) +
          "right cover\nfull title C " + kSmile + "\nleft cover\nfull title D " + kSmile + "\n",
      {{1, 1, "glyph", "U+1F600", 1, "A " + kSmile},
-      {1, 2, "below", "0", 33, "S32"},
+      {1, 2, "below", "4", 29, "S28"},
       {1, 3, "glyph", "U+1F600", 34, "C " + kSmile},
       {2, 1, "glyph", "U+1F600", 35, "D " + kSmile}}},
+    // Text printed over text. The date as it stood on DAT covers before,
+    // a line of the artist's 12 points below the cut corner: 370.08 - 36 -
+    // 15.96 = 318.12, on the artist's line (318.96).
+    {"DAT: the date where it stood before, over the artist",
+     'd',
+     "begcode\n" + kDateBefore + "endcode\nfull artist The Harbour Lights\ndate 14 March 2026\n",
+     {{1, 1, "over", over_detail(1, "The Harbour Lights"), 2, "14 March 2026"}}},
+    {"DAT: the date in the flap, beside the note and below the tab labels",
+     'd',
+     "full artist The Harbour Lights\nleft tab One\nright tab Two\nnoise Dolby B\n"
+     "date 14 March 2026\n",
+     {}},
+    // Songs from the tab line, as before: the first (338.56) on the noise
+    // note's line (338.36), the fourth (306.64, its box up to 312.4) over
+    // the title (303.8, its box up to 312.6).
+    {"DAT: songs from the tab line, over the flap and the title box",
+     'd',
+     "set SongsTop {BottTab}\nnoise Dolby B\nfull title Tape\nleft side\n" +
+         songs("A song that reaches the middle ", 4),
+     {{1, 1, "over", over_detail(1, "Dolby B"), 3, "A song that reaches the middle 1"},
+      {1, 1, "over", over_detail(2, "Tape"), 6, "A song that reaches the middle 4"}}},
+    // The cassette date before, after a title: 453.6 - 18 - 15.96 = 419.64,
+    // its descenders 2.1 down, the note's ascenders 6.9 up from 411.8.
+    {"the cassette date where it stood before, on the noise note",
+     'c',
+     "begcode\n" + kDateBefore + "endcode\nnoise Dolby B\nfull title Tape\ndate 14 May 1990\n",
+     {{1, 1, "over", over_detail(1, "Dolby B"), 3, "14 May 1990"}}},
+    {"the cassette date above the noise note, after a title",
+     'c',
+     "noise Dolby B\nfull title Tape\ndate 14 May 1990\n",
+     {}},
+    {"two titles in one half",
+     'c',
+     "left title First\nright title Other\nleft title Second\n",
+     {{1, 1, "over", over_detail(1, "First"), 3, "Second"}}},
+    // A title at 30 points reaches 375.8 + 30 x 0.73 = 397.7; the artist's
+    // descenders go down to 392.4 - 12 x 0.22 = 389.8.
+    {"an artist line and a title line forced together by a large font",
+     'c',
+     "set TitleSize 30\nfull artist The Band\nfull title Big\n",
+     {{1, 1, "over", over_detail(1, "The Band"), 2, "Big"}}},
+    {"DAT: a tape number over a title that reaches the right edge",
+     'd',
+     "tapeno 17\nfull title " + repeated("m", 24) + "\n",
+     {{1, 1, "over", over_detail(1, "17"), 2, repeated("m", 24)}}},
+    // Lines of one call, and the two parts of a two-part line, share their
+    // place by design; a song column beside another is no overlap.
+    {"songs that wrap, two-part songs, two columns",
+     'c',
+     "left side\n\t" + kThreeLines + "\ndoublesong Short\t3:45\n" +
+         "doublesong A left part long enough to wrap past the column's end\tthe right part\n" +
+         "doublesong " + repeated("W", 14) + "\t" + repeated("r", 20) + "\n\tNext\n" +
+         "right side\n\t" + kThreeLines + "\n\tSecond\n",
+     {}},
 };
 
 void PrintTo(const FitCase& c, std::ostream* out) { *out << c.what; }
@@ -334,6 +408,21 @@ TEST(Fit, StringsAProgramShowsItselfAreCallsOfTheirOwn) {
             (std::vector<FindingLine>{{1, 1, "glyph", "U+1F600", 1, "A " + kSmile},
                                       {1, 1, "glyph", "U+1F600", 2, "A " + kSmile},
                                       {1, 1, "glyph", "U+1F600", 3, "T " + kSmile}}));
+}
+
+// Strings that a program shows itself print over each other and over the
+// text of calls: each is a call of its own, numbered when first found in a
+// finding (the one printed over first, then the one printing).
+TEST(Fit, StringsAProgramShowsItselfPrintOverText) {
+  JobRun r =
+      run_job(prepended({"CassCover\nLeftCover\n(Title)FullTitle\n20 100 moveto (Here) ShowText\n"
+                         "20 100 moveto (Again) ShowText\n130 375.8 moveto (Over) ShowText\n"
+                         "20 200 moveto (Apart) ShowText\nWrapUp\n"}));
+  ASSERT_FALSE(r.gs.failed()) << r.gs.summary();
+  EXPECT_EQ(r.printed.other, "");
+  EXPECT_EQ(r.printed.findings,
+            (std::vector<FindingLine>{{1, 1, "over", over_detail(2, "Here"), 3, "Again"},
+                                      {1, 1, "over", over_detail(1, "Title"), 4, "Over"}}));
 }
 
 // Ghostscript writes a PDF or a picture to standard output where the

@@ -48,7 +48,7 @@ const std::vector<std::string> kProcedures = {
     "OldLine",     "GoLeft",     "GoRight",     "GoCenter",   "CheckFold",  "BackFold",
     "PrintDate",   "PrintNoise", "ArtistTitle", "FullArtist", "LeftArtist", "RightArtist",
     "PrintArtist", "FullTitle",  "LeftTitle",   "RightTitle", "PrintTitle", "TapeNo",
-    "FullTab",     "LeftTab",    "RightTab",    "PrintTab",   "Songs",      "LeftSide",
+    "FullTab",     "LeftTab",    "RightTab",    "PrintTab",   "SongsTop",   "Songs",      "LeftSide",
     "RightSide",   "FullSide",   "PrintSongs",  "LeftSong",   "CenterLine", "CenterSong",
     "RightSong",   "DoubleSong", "DoubleLine",  "FitsLine",   "LeftLine",   "RightLine",
     "BreakLine",   "LeftCover",  "CenterCover", "RightCover", "PrintCover", "WrapUp"};
@@ -443,7 +443,7 @@ TEST_F(Framing, LayoutShowsAndMeasuresThroughTheTextProcedures) {
   EXPECT_EQ(std::count(used.begin(), used.end(), "show"), 0);
   EXPECT_EQ(std::count(used.begin(), used.end(), "stringwidth"), 0);
   EXPECT_EQ(std::count(used.begin(), used.end(), "ShowText"), 13);
-  EXPECT_EQ(std::count(used.begin(), used.end(), "TextWidth"), 4);
+  EXPECT_EQ(std::count(used.begin(), used.end(), "TextWidth"), 6);  // two for the DAT date
 }
 
 // ---------------------------------------------- the section of fit findings
@@ -453,25 +453,17 @@ TEST_F(Framing, LayoutShowsAndMeasuresThroughTheTextProcedures) {
 // page, the state of the current call and line, the procedures that the
 // layout procedures call through FitCheck, and their helpers; then FitCheck
 // and FlushFindings in the current dictionary.
-const std::vector<std::string> kFitDefinitions = {"FitChecks",   "FitChecks begin",
-                                                  "Counts",      "Cover",
-                                                  "CoverMatrix", "Found",
-                                                  "FoundCount",  "Run",
-                                                  "CallText",    "CallNumber",
-                                                  "CallFirst",   "CallShown",
-                                                  "ShownText",   "Shrunk",
-                                                  "Call",        "NextCall",
-                                                  "Showing",     "Shown",
-                                                  "Below",       "PastEdge",
-                                                  "PastTop",     "Past",
-                                                  "Shrinking",   "Centred",
-                                                  "Missing",     "FirstCover",
-                                                  "NextCover",   "EndPage",
-                                                  "Flush",       "Add",
-                                                  "Concerned",   "PrintFinding",
-                                                  "Hex",         "Decimal",
-                                                  "CodePoint",   "end",
-                                                  "FitCheck",    "FlushFindings"};
+const std::vector<std::string> kFitDefinitions = {
+    "FitChecks",  "FitChecks begin", "Counts",      "Cover",     "CoverMatrix",  "Found",
+    "FoundCount", "Boxes",           "BoxCount",    "Heights",   "Strays",       "Run",
+    "CallText",   "CallNumber",      "CallFirst",   "CallShown", "ShownText",    "Shrunk",
+    "CallGroup",  "JoinNext",        "ShownString", "FromX",     "Hair",         "BoxL",
+    "BoxR",       "Group",           "Call",        "NextPart",  "NextCall",     "Showing",
+    "Shown",      "Below",           "PastEdge",    "PastTop",   "Past",         "Shrinking",
+    "Centred",    "Missing",         "Overprint",   "Blank",     "Height",       "MeasureHeight",
+    "Widen",      "PrintsOver",      "KeepBox",     "OwnString", "FirstCover",   "NextCover",
+    "EndPage",    "Flush",           "Add",         "Concerned", "PrintFinding", "Hex",
+    "Decimal",    "CodePoint",       "end",         "FitCheck",  "FlushFindings"};
 
 // After the UTF-8 text section (ComposedAlias its last), under a banner of
 // its own, and last before the closing lines; each procedure in the shape
@@ -487,6 +479,9 @@ TEST_F(Framing, FitSectionFollowsTheTextSection) {
 // "/setglobal where" has found them.
 TEST_F(Framing, FitSectionUsesLevel1Only) {
   const std::set<std::string> also_level1 = {
+      // the overlap check: measuring a font's ink, and its own guards
+      "charpath", "cleartomark", "currentfont", "flattenpath", "mark", "maxlength", "pathbbox",
+      "setmatrix", "stopped", "systemdict",
       "abs",    "aload",       "and",           "array", "astore",     "begin",     "bitshift",
       "copy",   "currentdict", "currentmatrix", "cvi",   "cvrs",       "cvs",       "defaultmatrix",
       "dict",   "end",         "exec",          "false", "flush",      "for",       "ge",
@@ -536,7 +531,7 @@ TEST_F(Framing, LayoutProceduresCallTheFitChecks) {
       {"PrintNoise", {"Call", "PastEdge"}},
       {"TapeNo", {"Call", "PastTop"}},
       {"CenterLine", {"Call", "Centred", "Shrinking"}},
-      {"DoubleLine", {"Call"}},
+      {"DoubleLine", {"NextPart", "Call"}},
       {"LeftLine", {"Call"}},
       {"RightLine", {"Call"}},
       {"BreakLine", {"Call", "PastEdge", "PastEdge"}},

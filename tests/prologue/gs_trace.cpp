@@ -177,11 +177,13 @@ const std::string& prepender_prologue_file() {
   return path;
 }
 
-Trace run_traced(const std::string& program) {
+Trace run_traced(const std::string& program) { return run_traced(program, cover_prologue_file()); }
+
+Trace run_traced(const std::string& program, const std::string& prologue_file) {
   ScratchDir dir;
   std::string prog = dir.write("program.ps", program + "\nTraceCount\n");
   Trace t;
-  t.run = run_gs({source_path("tests/prologue/trace.ps"), cover_prologue_file(), prog});
+  t.run = run_gs({source_path("tests/prologue/trace.ps"), prologue_file, prog});
   parse(t);
   return t;
 }

@@ -82,6 +82,8 @@ const std::string& prepender_prologue_file();
 // Runs trace.ps, the translator's prologue and `program`, then prints the
 // operand stack depth.
 Trace run_traced(const std::string& program);
+// The same behind another prologue, `prologue_file` (an older one, say).
+Trace run_traced(const std::string& program, const std::string& prologue_file);
 
 // Success when Ghostscript ran the program without an error and the operand
 // stack was empty at its end.

@@ -23,10 +23,12 @@ std::string songs(int n, const std::string& call = "LeftSong") {
 
 struct FieldCase {
   const Shape* shape;
-  double date_y, noise_y, artist_y, title_y, tab_y;
+  double date_y, date_end;  // date_end 0: the date starts at LeftMarg + INDENT
+  double noise_y, artist_y, title_y, tab_y;
   double tapeno_x, tapeno_y;    // cover coordinates
   double tapeno_px, tapeno_py;  // on the page, first cover
   double centre;                // middle of the full width
+  double song_y;                // a line of 8 points below the tab line or the title box
 };
 
 class TextFields : public testing::TestWithParam<FieldCase> {};
@@ -44,15 +46,20 @@ TEST_P(TextFields, StandWhereTheGeometryPutsThem) {
                        "LeftSide (Gh)LeftSong\n");
   ASSERT_TRUE(ran_cleanly(t));
 
-  // Date: one line of the cover's Helvetica 10 below the cut corner.
+  // Date: in the flap, clear of the noise note.
   const Shown& label = t.shown("Date: ");
-  EXPECT_NEAR(label.x, 10, kTol);
+  if (c.date_end == 0) {
+    EXPECT_NEAR(label.x, 10, kTol);
+  }
   EXPECT_NEAR(label.y, c.date_y, kTol);
   EXPECT_EQ(label.asked, "Times-Bold");
   EXPECT_NEAR(label.size, 10, kTol);
   const Shown& date = t.shown("1 May 1990");
   EXPECT_NEAR(date.x, label.ex, kTol);
   EXPECT_NEAR(date.y, c.date_y, kTol);
+  if (c.date_end != 0) {
+    EXPECT_NEAR(date.ex, c.date_end, kTol);
+  }
 
   // Noise note: the label and the note with no space between them.
   const Shown& nr = t.shown("N.R.");
@@ -103,16 +110,21 @@ TEST_P(TextFields, StandWhereTheGeometryPutsThem) {
 
   const Shown& song = t.shown("Gh");
   EXPECT_NEAR(song.x, 10, kTol);
-  EXPECT_NEAR(song.y, 338.56, kTol);
+  EXPECT_NEAR(song.y, c.song_y, kTol);
   EXPECT_EQ(song.asked, "Palatino-Bold");
   EXPECT_NEAR(song.size, 8, kTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFields,
-                         testing::Values(FieldCase{&kCassette, 422.3, 411.8, 392.4, 375.8, 354.2,
-                                                   286, 372.8, 444.8, 434, 144},
-                                         FieldCase{&kDat, 320.78, 338.36, 318.96, 303.8, 354.2,
-                                                   202.48, 300.8, 372.8, 535.52, 102.24}),
+                         // Cassette: the date a line of 1.33 x DateSize above the
+                         // note, 411.8 + 13.3. DAT: on the note's line, ending
+                         // INDENT short of the cut corner at DateSize above its
+                         // baseline: 204.48 - 10 - (338.36 + 10 - 334.08).
+                         testing::Values(FieldCase{&kCassette, 425.1, 0, 411.8, 392.4, 375.8, 354.2,
+                                                   286, 372.8, 444.8, 434, 144, 338.56},
+                                         FieldCase{&kDat, 338.36, 180.2, 338.36, 318.96, 303.8,
+                                                   354.2, 202.48, 300.8, 372.8, 535.52, 102.24,
+                                                   288.16}),
                          [](const testing::TestParamInfo<FieldCase>& info) {
                            return std::string(info.param.shape->select);
                          });
@@ -196,11 +208,11 @@ TEST(CenterLine, WideTitleShrinksBy08UntilItFits) {
   EXPECT_NEAR(s.centre(), 144, kTol);
   EXPECT_NEAR(s.y, 375.8, kTol);
 
-  // The reduced font stays current, PS is back at 12, and the date below
-  // steps down by 1.33 x 12 from TopMarg - Corner: 453.6 - 18 - 15.96.
+  // The reduced font stays current, PS is back at 12, and the date stands
+  // where it always does, a line of 1.33 x 10 above the note's baseline.
   EXPECT_NEAR(t.shown("reduced").size, 7.68, kTol);
   EXPECT_NEAR(t.value("ps"), 12, 1e-4);
-  EXPECT_NEAR(t.shown("Date: ").y, 419.64, kTol);
+  EXPECT_NEAR(t.shown("Date: ").y, 411.8 + 13.3, kTol);
 }
 
 TEST(CenterLine, ShrunkSongKeepsItsFontButNotItsPitch) {
@@ -258,21 +270,21 @@ INSTANTIATE_TEST_SUITE_P(Sides, CassetteColumn,
                            return std::string(info.param.name);
                          });
 
-// DAT: the band is 136 to 144; position 20 (136.4) is skipped, and the
-// first song stands above TopTitle (333.36), in the flap.
-TEST(DatColumn, SkipsPosition20AndStartsInTheFlap) {
+// DAT: the tab line (349.2) lies in the flap, so the column begins below
+// the title box's lower fold (298.8); the band is 136 to 144, and position
+// 15 (139.2) is skipped.
+TEST(DatColumn, SkipsPosition15AndStartsBelowTheTitleBox) {
   Trace t = run_traced("DatCover LeftCover LeftSide\n" + songs(21));
   ASSERT_TRUE(ran_cleanly(t));
   for (int k = 1; k <= 21; ++k) {
     SCOPED_TRACE("song " + std::to_string(k));
-    int position = k <= 19 ? k : k + 1;
-    EXPECT_NEAR(t.shown("S" + std::to_string(k)).y, 349.2 - 10.64 * position, kTol);
+    int position = k <= 14 ? k : k + 1;
+    EXPECT_NEAR(t.shown("S" + std::to_string(k)).y, 298.8 - 10.64 * position, kTol);
   }
-  EXPECT_NEAR(t.shown("S1").y, 338.56, kTol);
-  EXPECT_GT(t.shown("S1").y, 333.36);
-  EXPECT_NEAR(t.shown("S19").y, 147.04, kTol);
-  EXPECT_NEAR(t.shown("S20").y, 125.76, kTol);
-  for (const Shown& s : t.shows) EXPECT_GT(std::fabs(s.y - 136.4), kTol) << s.text;
+  EXPECT_NEAR(t.shown("S1").y, 288.16, kTol);
+  EXPECT_NEAR(t.shown("S14").y, 149.84, kTol);
+  EXPECT_NEAR(t.shown("S15").y, 128.56, kTol);
+  for (const Shown& s : t.shows) EXPECT_GT(std::fabs(s.y - 139.2), kTol) << s.text;
 }
 
 TEST(LineMovement, OldLineSkipsTheBandUpwardsAndNeverIndents) {
@@ -482,14 +494,15 @@ TEST(FontState, TapeNoLeavesTheSongFontCurrent) {
   EXPECT_NEAR(title.size, 12, kTol);
 }
 
-TEST(FontState, PrintDateStepsByTheSizeCurrentBeforeIt) {
-  // Right after the cover: Helvetica 10; after a title: 12.
+TEST(FontState, PrintDateStandsWhereverTheFontBeforeIt) {
+  // Right after the cover (Helvetica 10) and after a title (12) alike: a
+  // line of the date's size 10 above the note's baseline, 411.8 + 13.3.
   Trace t = run_traced(
       "CassCover LeftCover (first)PrintDate\n"
       "(T)FullTitle (second)PrintDate\n");
   ASSERT_TRUE(ran_cleanly(t));
-  EXPECT_NEAR(t.shown("first").y, 453.6 - 18 - 13.3, kTol);
-  EXPECT_NEAR(t.shown("second").y, 453.6 - 18 - 15.96, kTol);
+  EXPECT_NEAR(t.shown("first").y, 425.1, kTol);
+  EXPECT_NEAR(t.shown("second").y, 425.1, kTol);
   EXPECT_NEAR(t.shown("Date: ", 1).x, 10, kTol);
 }
 
@@ -500,13 +513,15 @@ TEST(FontState, LaterDefinitionsTakeEffectAtTheNextCall) {
       "CassCover LeftCover\n"
       "/TitleSize 14 def /TitleFont /Times-Bold def (A)FullTitle\n"
       "/INDENT 20 def LeftSide (B)LeftSong\n"
-      "/TopMarg { 400 } def /Corner { 0 } def (C)PrintDate\n");
+      "/TopTitle { 300 } def /DateSize 12 def (C)PrintDate\n");
   ASSERT_TRUE(ran_cleanly(t));
   EXPECT_EQ(t.shown("A").asked, "Times-Bold");
   EXPECT_NEAR(t.shown("A").size, 14, kTol);
   EXPECT_NEAR(t.shown("B").x, 20, kTol);
-  // The date steps from the new TopMarg by the song size 8 current before.
-  EXPECT_NEAR(t.shown("Date: ").y, 400 - 10.64, kTol);
+  // The date stands a line of the new DateSize above the new TopTitle's
+  // note line: 300 + 5 + 1.33 x 12.
+  EXPECT_NEAR(t.shown("Date: ").y, 300 + 5 + 15.96, kTol);
+  EXPECT_NEAR(t.shown("Date: ").size, 12, kTol);
   EXPECT_NEAR(t.shown("Date: ").x, 20, kTol);
 }
 

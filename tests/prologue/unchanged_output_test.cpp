@@ -62,6 +62,24 @@ bool is_ascii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
+// Today's prologue has moved the date and the start of song columns (on a
+// cassette the date stands clear of the noise note; on a DAT cover it
+// stands in the flap, and song columns begin below the title box). These
+// definitions, behind it, put them back where the prologues before them
+// put them, so that everything else can be compared pixel for pixel; the
+// moves themselves are tested in moved_text_test.cpp.
+const char* const kPositionsBefore = R"(
+/PrintDate
+{ /Call FitCheck
+  /LM LeftMarg def /RM RightMarg def
+  LM TopMarg Corner sub moveto NewLine
+  DateFont DateSize NewFont
+  (Date: ) ShowText ShowText
+  /PastEdge FitCheck
+} def
+/SongsTop { BottTab } def
+)";
+
 // The program with the prologue `from` at its head replaced by `to`.
 std::string with_prologue(const std::string& program, std::string_view from,
                           const std::string& to) {
@@ -91,7 +109,10 @@ TEST(UnchangedOutput, ShippedAsciiExamplesRenderTheSame) {
       const std::string old_program =
           handwritten ? with_prologue(made.out, kPrependerPrologue, legacy_prologue("prepender"))
                       : with_prologue(made.out, kCoverPrologue, legacy_prologue("cover"));
-      expect_same_pages(made.out, old_program);
+      const std::string program = with_prologue(
+          made.out, handwritten ? kPrependerPrologue : kCoverPrologue,
+          std::string(handwritten ? kPrependerPrologue : kCoverPrologue) + kPositionsBefore);
+      expect_same_pages(program, old_program);
     }
   }
 }
@@ -137,7 +158,8 @@ TEST_P(Level1, PrintsUtf8TextAsBefore) {
   const std::string now = std::string(prepender ? kPrependerPrologue : kCoverPrologue);
   const std::string before = legacy_prologue(prepender ? "prepender" : "cover");
 
-  std::vector<std::string> at_level1 = render(now + kUtf8Job, {"-dDELAYBIND", setup}, {back});
+  std::vector<std::string> at_level1 =
+      render(now + kPositionsBefore + kUtf8Job, {"-dDELAYBIND", setup}, {back});
   std::vector<std::string> before_at_level1 =
       render(before + kUtf8Job, {"-dDELAYBIND", setup}, {back});
   ASSERT_EQ(at_level1.size(), 1u);
@@ -228,7 +250,9 @@ TEST(UnchangedOutput, CoversWithFindingsRenderAsBefore) {
         m.variant == "cover" ? kCoverPrologue : kPrependerPrologue;
     const std::string before =
         with_prologue(m.program, now_prologue, legacy_prologue(m.variant, "before_findings"));
-    expect_same_pages(m.program, before);
+    expect_same_pages(
+        with_prologue(m.program, now_prologue, std::string(now_prologue) + kPositionsBefore),
+        before);
   }
 }
 

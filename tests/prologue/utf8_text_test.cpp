@@ -626,7 +626,7 @@ TEST(AccentedLayout, LabelsAndTapeNumber) {
                        "TapeNo (after) TracePoint");
   ASSERT_TRUE(ran_cleanly(t));
   EXPECT_NEAR(t.text(date).x, t.text("Date: ").ex, kExact);
-  EXPECT_NEAR(t.text(date).y, 422.3, kTol);
+  EXPECT_NEAR(t.text(date).y, 425.1, kTol);
   EXPECT_NEAR(t.text(note).x, t.text("N.R.").ex, kExact);
   EXPECT_NEAR(t.text(note).y, 411.8, kTol);
   // Upwards along the right edge, from (286, 372.8) on the cover.
