@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "cover_pictures.h"
 #include "description.h"
 #include "diagnostics.h"
 #include "progname.h"
@@ -99,6 +100,11 @@ int main(int argc, char** argv) {
         return kBadUsage;
       }
     }
+  }
+  if (options.pictures) {
+    layout.picture = [&](const TrackList& all, std::size_t first, std::size_t end) {
+      return cover_picture(all, first, end, options.output, diag);
+    };
   }
   Description description = describe(tracks, options.tape, options.cover, layout);
   for (const std::string& overrun : description.overruns) diag.report({overrun});
