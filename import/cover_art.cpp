@@ -126,7 +126,7 @@ std::string_view unplaceable_kind(std::string_view first) {
   if (starts_with(first, "RIFF") && first.substr(8, 4) == "WEBP") return "a WebP picture";
   using namespace std::string_view_literals;
   if (starts_with(first, "II*\0"sv) || starts_with(first, "MM\0*"sv)) return "a TIFF picture";
-  return "not a picture it knows";
+  return "";
 }
 
 Track::Art art_of(TagLib::File& file) { return choose(file).art; }

@@ -21,7 +21,7 @@ PictureKind picture_kind(std::string_view first_bytes);
 // ".jpg", ".png", ".eps"; empty for other.
 std::string_view picture_extension(PictureKind kind);
 // What a picture that cannot be placed is, for a message: "a GIF picture",
-// "a BMP picture", "not a picture it knows".
+// "a BMP picture"; empty when it is none of those it knows.
 std::string_view unplaceable_kind(std::string_view first_bytes);
 
 // Which pictures the tags of an open file hold: an ID3v2 APIC frame of

@@ -46,6 +46,13 @@ bool fits_a_line(std::string_view name) {
 constexpr std::string_view kPlaceable = "a JPEG, PNG or EPS picture";
 constexpr std::string_view kMost = "50 MB";
 
+// What a picture that a cover cannot hold is: "a GIF picture, not a JPEG,
+// PNG or EPS picture", or "not a JPEG, PNG or EPS picture".
+std::string what_it_is(std::string_view bytes) {
+  std::string kind(unplaceable_kind(bytes));
+  return (kind.empty() ? "" : kind + ", ") + "not " + std::string(kPlaceable);
+}
+
 // The first front cover of the files, else their first picture.
 std::optional<Found> from_tags(const TrackList& tracks, std::size_t first, std::size_t end,
                                Diagnostics& diag, std::string& why_none) {
@@ -88,8 +95,7 @@ std::optional<Found> from_tags(const TrackList& tracks, std::size_t first, std::
     return std::nullopt;
   }
   if (picture_kind(other->bytes) == PictureKind::other) {
-    why_none = shown_name(other_file) + ": its picture is " +
-               std::string(unplaceable_kind(other->bytes)) + ", not " + std::string(kPlaceable) +
+    why_none = shown_name(other_file) + ": its picture is " + what_it_is(other->bytes) +
                "; the cover has none";
     return std::nullopt;
   }
@@ -163,8 +169,7 @@ std::optional<Found> beside(const TrackList& tracks, std::size_t first, std::siz
         continue;
       }
       if (picture_kind(*bytes) == PictureKind::other) {
-        diag.report({shown_name(path.string()), ": ", unplaceable_kind(*bytes), ", not ",
-                     kPlaceable, "; left out"});
+        diag.report({shown_name(path.string()), ": ", what_it_is(*bytes), "; left out"});
         continue;
       }
       return Found{std::move(*bytes), path.string()};
