@@ -1,8 +1,12 @@
 // The importer benchmark's helper: makes a folder of tagged WAV files, and
 // reads the tags and properties of files with TagLib alone, as the importer
 // reads them, for the baseline.
-//   import_tags make DIR COUNT    COUNT files in DIR/CD1 .. DIR/CD4
+//   import_tags make DIR COUNT [BYTES]
+//                                 COUNT files in DIR/CD1 .. DIR/CD4; with
+//                                 BYTES, each holds a front cover picture
+//                                 of that many bytes (a JPEG's first bytes)
 //   import_tags read LIST         the files named in LIST, one per line
+#include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/tag.h>
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -41,7 +46,7 @@ void write_wav(const std::string& path) {
   out.write(silence.data(), kData);
 }
 
-int make(const std::string& dir, int count) {
+int make(const std::string& dir, int count, int picture_bytes) {
   for (int i = 0; i < count; ++i) {
     int disc = 1 + i * 4 / count, track = 1 + i % (count / 4 + 1);
     std::string folder = dir + "/CD" + std::to_string(disc);
@@ -58,6 +63,17 @@ int make(const std::string& dir, int count) {
     map.insert("TRACKNUMBER", TagLib::String(std::to_string(track)));
     map.insert("DISCNUMBER", TagLib::String(std::to_string(disc)));
     file.ID3v2Tag()->setProperties(map);
+    if (picture_bytes > 0) {
+      TagLib::ByteVector picture(static_cast<unsigned>(picture_bytes), static_cast<char>(i));
+      picture[0] = '\xFF';
+      picture[1] = '\xD8';
+      picture[2] = '\xFF';
+      auto frame = std::make_unique<TagLib::ID3v2::AttachedPictureFrame>();
+      frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+      frame->setMimeType("image/jpeg");
+      frame->setPicture(picture);
+      file.ID3v2Tag()->addFrame(frame.release());  // the tag owns its frames
+    }
     if (!file.save(TagLib::RIFF::WAV::File::ID3v2)) return 1;
   }
   return 0;
@@ -87,8 +103,10 @@ int read(const std::string& list) {
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "make" && argc == 4) return make(argv[2], std::stoi(argv[3]));
+  if (mode == "make" && (argc == 4 || argc == 5)) {
+    return make(argv[2], std::stoi(argv[3]), argc == 5 ? std::stoi(argv[4]) : 0);
+  }
   if (mode == "read" && argc == 3) return read(argv[2]);
-  std::cerr << "usage: import_tags make DIR COUNT | import_tags read LIST\n";
+  std::cerr << "usage: import_tags make DIR COUNT [BYTES] | import_tags read LIST\n";
   return 2;
 }

@@ -25,6 +25,7 @@
 #include <set>
 
 #include "audio_start.h"
+#include "cover_art.h"
 #include "mpeg_frames.h"
 #include "text.h"
 
@@ -147,6 +148,7 @@ AudioFile read_audio_file(const std::string& path) {
   }
   track.number = leading_number(first_value(properties, "TRACKNUMBER"));
   track.disc = leading_number(first_value(properties, "DISCNUMBER"));
+  track.art = art_of(*ref.file());
   if (one_line(as_utf8(track.title)).empty()) {
     track.title = file_title(path);
     result.title_from_name = true;

@@ -23,6 +23,9 @@ const char* const kHelpText =
     "                   side as short as it can be), album (at the end of an\n"
     "                   album or disc nearest to that), or a track number\n"
     "  --side-times     each side's running time on its tab label\n"
+    "  --no-picture     no album picture on the cover (by default the picture\n"
+    "                   in the files or beside them is written beside the\n"
+    "                   description and put on the front, the songs inside)\n"
     "  -h, --help       show this help\n"
     "  --version        show the program's name and version\n"
     "\n"
@@ -67,6 +70,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--no-picture") {
+      options.pictures = false;
       continue;
     }
     if (arg == "--side-times") {

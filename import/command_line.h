@@ -14,6 +14,7 @@ struct Options {
   Layout layout;  // its collection is the sources' to fill in
   Tape tape{false, 90, "C90"};
   std::vector<std::string> sources;
+  bool pictures = true;  // the album's picture on the cover; --no-picture
   bool help = false;
   bool version = false;  // --version
 };

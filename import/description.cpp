@@ -79,6 +79,19 @@ std::optional<std::string> run_year(const Run& run) {
   return agreed(run, [](const Track& t) { return clean(t.year); });
 }
 
+// True when the tracks of `run` are one album: they give one album title,
+// or give none and lie in one folder.
+bool one_album(const Run& run) {
+  if (run.first >= run.end) return false;
+  if (run_album(run)) return true;
+  auto folder = [](const Track& t) {
+    if (!clean(t.album).empty()) return std::string();
+    std::size_t slash = t.file.rfind('/');
+    return slash == std::string::npos ? std::string(".") : t.file.substr(0, slash + 1);
+  };
+  return agreed(run, folder).has_value();
+}
+
 // An album told from others of the same name: its title and album artist;
 // where one ends and the next begins, side B may begin.
 std::string album_key(const Track& t) { return clean(t.album) + '\n' + clean(t.album_artist); }
@@ -273,14 +286,31 @@ Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts
     }
   };
 
+  // The pictures, before the sides so that their songs begin below the fold.
+  auto picture_line = [&](std::string_view start, const Run& run) {
+    if (!layout.picture || !one_album(run)) return;
+    auto name = layout.picture(tracks, run.first, run.end);
+    if (name && !name->empty() && start.size() + name->size() <= kMaxLineBytes) {
+      out += std::string(start) + *name + "\n";
+    }
+  };
+
   if (tape.dat) {
     // The DAT shape keeps the cassette's tab line, up in its flap; moved
     // onto the title box's lower fold, the songs begin below the title.
-    out += "set BottTab {BottTitle}\nfull side\n";
+    out += "set BottTab {BottTitle}\n";
+    picture_line("picture ", whole);
+    out += "full side\n";
     write_side("Tape", whole);
   } else {
     out += tab_line("left tab ", halves ? *album_a : "Side A", side_a);
     out += tab_line("right tab ", halves ? *album_b : "Side B", side_b);
+    if (halves) {
+      picture_line("left picture ", side_a);
+      picture_line("right picture ", side_b);
+    } else {
+      picture_line("picture ", whole);
+    }
     out += "left side\n";
     write_side("Side A", side_a);
     out += "right side\n";

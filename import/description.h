@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ struct Layout {
   // The name of the one playlist or folder that the tracks come from: the
   // cover's title where the tracks share no album. Empty when none.
   std::string collection;
+  // The cover picture of tracks [first, end) of one album: the file name
+  // its picture line gives, or none. No pictures when empty.
+  std::function<std::optional<std::string>(const TrackList& tracks, std::size_t first,
+                                           std::size_t end)>
+      picture;
 };
 
 struct Description {
@@ -52,5 +58,11 @@ struct Description {
 // its date the year every track gives. On a cassette whose two sides hold
 // one album each, the two albums stand side by side (left and right
 // artist and title) and each side's tab label is its album's title.
+//
+// A tape of one album gets that album's picture on its front, two albums
+// a side each get theirs on their halves; tracks are one album when they
+// give the same album title, or, untagged, lie in one folder. The picture
+// lines come just before the sides, which then begin below the song fold:
+// the front shows the picture, the songs are inside.
 Description describe(const TrackList& tracks, const Tape& tape, const CoverTexts& cover,
                      const Layout& layout = {});

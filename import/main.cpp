@@ -11,6 +11,7 @@
 
 #include "about.h"
 #include "command_line.h"
+#include "cover_pictures.h"
 #include "description.h"
 #include "diagnostics.h"
 #include "progname.h"
@@ -101,6 +102,11 @@ int main(int argc, char** argv) {
         return kBadUsage;
       }
     }
+  }
+  if (options.pictures) {
+    layout.picture = [&](const TrackList& all, std::size_t first, std::size_t end) {
+      return cover_picture(all, first, end, options.output, diag);
+    };
   }
   Description description = describe(tracks, options.tape, options.cover, layout);
   for (const std::string& overrun : description.overruns) diag.report({overrun});

@@ -1,8 +1,13 @@
 // Counting the frames of MPEG audio.
 #include "mpeg_frames.h"
 
+#include <sys/types.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -19,9 +24,6 @@ constexpr int kSampleRates[3][3] = {
     {22050, 24000, 16000},  // MPEG 2
     {11025, 12000, 8000},   // MPEG 2.5
 };
-
-// The most a tape's worth of MPEG audio is read: far past any album side.
-constexpr long long kMaxAudioBytes = 1LL << 30;
 
 }  // namespace
 
@@ -52,35 +54,67 @@ std::optional<MpegFrame> mpeg_frame(std::string_view header) {
   return frame;
 }
 
-std::optional<long long> mpeg_frames_milliseconds(std::string_view audio) {
+namespace {
+
+// The running time of the frames of `size` bytes of audio, read one after
+// the other from its start; `header_at(at)` gives the 4 bytes at `at`
+// (fewer at the end).
+template <typename HeaderAt>
+std::optional<long long> frames_milliseconds(unsigned long long size, HeaderAt header_at) {
   long long samples = 0;
   int sample_rate = 0;
-  std::size_t at = 0;
-  while (auto frame = mpeg_frame(audio.substr(at, 4))) {
+  unsigned long long at = 0;
+  while (at < size) {
+    auto frame = mpeg_frame(header_at(at));
+    if (!frame) break;
     // A stream keeps one sample rate: a header that says otherwise is data.
     if (sample_rate != 0 && frame->sample_rate != sample_rate) break;
-    if (static_cast<std::size_t>(frame->bytes) > audio.size() - at) break;  // cut short
+    if (static_cast<unsigned long long>(frame->bytes) > size - at) break;  // cut short
     sample_rate = frame->sample_rate;
     samples += frame->samples;
-    at += static_cast<std::size_t>(frame->bytes);
+    at += static_cast<unsigned long long>(frame->bytes);
   }
   if (sample_rate == 0) return std::nullopt;
   return (samples * 1000 + sample_rate / 2) / sample_rate;
 }
 
+// Closes a file however the count ends.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::optional<long long> mpeg_frames_milliseconds(std::string_view audio) {
+  return frames_milliseconds(audio.size(),
+                             [&](unsigned long long at) { return audio.substr(at, 4); });
+}
+
 std::optional<long long> mpeg_milliseconds(const std::string& path, long long first_frame) {
   if (first_frame < 0) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string audio;
-  if (std::fseek(file, static_cast<long>(first_frame), SEEK_SET) == 0) {
-    char block[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0 &&
-           static_cast<long long>(audio.size()) < kMaxAudioBytes) {
-      audio.append(block, n);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file || ::fseeko(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+  const long long end = ::ftello(file.get());
+  if (end <= first_frame) return std::nullopt;
+  // The file is read a block at a time, in order: memory stays the same
+  // whatever its size. Every frame is far shorter than a block.
+  constexpr std::size_t kBlock = 1 << 16;
+  std::vector<char> block(kBlock);
+  unsigned long long block_start = 0, block_size = 0;
+  bool failed = false;
+  auto header_at = [&](unsigned long long at) -> std::string_view {
+    if (at < block_start || at + 4 > block_start + block_size) {
+      block_start = at;
+      block_size = 0;
+      if (!failed && ::fseeko(file.get(), static_cast<off_t>(first_frame + static_cast<long long>(at)),
+                              SEEK_SET) == 0) {
+        block_size = std::fread(block.data(), 1, block.size(), file.get());
+      }
+      failed = block_size == 0;
     }
-  }
-  std::fclose(file);
-  return mpeg_frames_milliseconds(audio);
+    const std::size_t offset = static_cast<std::size_t>(at - block_start);
+    return std::string_view(block.data() + offset,
+                            std::min<std::size_t>(4, static_cast<std::size_t>(block_size) - offset));
+  };
+  return frames_milliseconds(static_cast<unsigned long long>(end - first_frame), header_at);
 }

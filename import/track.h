@@ -17,6 +17,9 @@ struct Track {
   int disc = 0;                 // disc and track number; 0 when untagged
   int number = 0;
   std::string file;  // the audio file it was read from, or that its sheet names; empty when none
+  // The pictures its file holds, as far as the source looked.
+  enum class Art { unknown, none, other, front };
+  Art art = Art::unknown;
 };
 
 using TrackList = std::vector<Track>;

@@ -1,6 +1,9 @@
 // WAV files of known running times, tagged through TagLib.
 #include "fixtures.h"
 
+#include <taglib/attachedpictureframe.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tpropertymap.h>
@@ -8,6 +11,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -152,4 +156,29 @@ void write_flac(const std::string& path, long seconds) {
   out.put(static_cast<char>(info.size()));
   out.write(info.data(), static_cast<std::streamsize>(info.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void add_mp3_pictures(const std::string& path, const std::vector<EmbeddedArt>& pictures) {
+  TagLib::MPEG::File file(path.c_str());
+  for (const EmbeddedArt& art : pictures) {
+    auto frame = std::make_unique<TagLib::ID3v2::AttachedPictureFrame>();
+    frame->setType(static_cast<TagLib::ID3v2::AttachedPictureFrame::Type>(art.type));
+    frame->setMimeType("image/jpeg");
+    frame->setPicture(TagLib::ByteVector(art.bytes.data(), static_cast<unsigned>(art.bytes.size())));
+    file.ID3v2Tag(true)->addFrame(frame.release());  // the tag owns its frames
+  }
+  if (!file.save(TagLib::MPEG::File::ID3v2)) throw std::runtime_error("cannot tag " + path);
+}
+
+void tag_flac(const std::string& path, const Tags& tags, const std::vector<EmbeddedArt>& pictures) {
+  TagLib::FLAC::File file(path.c_str());
+  file.setProperties(property_map(tags));
+  for (const EmbeddedArt& art : pictures) {
+    auto picture = std::make_unique<TagLib::FLAC::Picture>();
+    picture->setType(static_cast<TagLib::FLAC::Picture::Type>(art.type));
+    picture->setMimeType("image/jpeg");
+    picture->setData(TagLib::ByteVector(art.bytes.data(), static_cast<unsigned>(art.bytes.size())));
+    file.addPicture(picture.release());  // the file owns its pictures
+  }
+  if (!file.save()) throw std::runtime_error("cannot tag " + path);
 }

@@ -40,3 +40,17 @@ void write_mp3(const std::string& path, int frames, int first_kbps, int rest_kbp
 // Writes a FLAC file of `seconds` at 8 kHz, mono, 16 bits: its stream
 // information block alone, which holds the running time.
 void write_flac(const std::string& path, long seconds);
+
+// A picture that a file's tags hold: its type (3 is the front cover, 4 the
+// back cover, 8 the artist) and its bytes.
+struct EmbeddedArt {
+  int type;
+  std::string bytes;
+};
+
+// Adds `pictures` to the MP3 file at `path` as ID3v2 APIC frames, in order.
+void add_mp3_pictures(const std::string& path, const std::vector<EmbeddedArt>& pictures);
+
+// Tags the FLAC file at `path` with `tags` and adds `pictures` as picture
+// blocks, in order.
+void tag_flac(const std::string& path, const Tags& tags, const std::vector<EmbeddedArt>& pictures);

@@ -58,8 +58,14 @@ TEST(Import, MultiDiscFolderInDiscOrder) {
             "% Made by inlayer-import for a C60 cassette, two sides of 30:00\n"
             "full artist Harbour Lights\n"
             "full title Live at the Hall\n"
-            "date 2021\n" +
-                kTabsAndLeftSide +
+            "date 2021\n"
+            "left tab Side A\nright tab Side B\n"
+            // The album's cover.jpg above its discs' folders, named where
+            // it lies, as the description goes to standard output.
+            "picture " +
+                dir.file("album/cover.jpg") +
+                "\n"
+                "left side\n"
                 "doublesong Opening\t3:20\n"
                 "doublesong Lanterns\t4:10\n"
                 "% Side A: 7:30 of 30:00\n"
