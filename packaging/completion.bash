@@ -52,7 +52,7 @@ _inlayer_complete() {
             files='*.@(cov|ps)'
             ;;
         inlayer-import)
-            options="-o --artist --title --date --noise --tape --dat --split --side-times -h --help --version"
+            options="-o --artist --title --date --noise --tape --dat --split --side-times --no-picture -h --help --version"
             files='*.@(cue|m3u|m3u8|pls|xspf|mp3|mp2|mpc|flac|ogg|oga|opus|spx|m4a|m4b|mp4|aac|wma|asf|wav|aif|aiff|aifc|ape|wv|tta|dsf|dff)'
             case $prev in
                 --tape)

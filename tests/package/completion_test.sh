@@ -58,6 +58,7 @@ check inlayer-preview a.cov out "" :
 check inlayer-preview -- - :
 check inlayer-import "" : Track.FLAC album.cue list.m3u mix.m3u8 music radio.pls song.mp3
 check inlayer-import --s : --side-times --split
+check inlayer-import --n : --no-picture --noise
 check inlayer-import --split "" : album balance
 check inlayer-import music/ : music/x.wav
 check inlayer-import --d : --dat --date
