@@ -37,7 +37,12 @@ class Translator {
   // is not UTF-8 is read as windows-1252 and converted; every other byte
   // that is written keeps its value. An input that begins as UTF-16
   // (begins_as_utf16) is the caller's to refuse before it calls this.
-  void translate(InStream& in, OutStream& out, CoverType cover, Mode mode);
+  //
+  // `name` is the description's file as the user named it: messages about
+  // its lines name it, and the pictures it names are read from its folder
+  // (from the current folder where it has none: standard input, a pipe).
+  void translate(InStream& in, OutStream& out, CoverType cover, Mode mode,
+                 std::string_view name = {});
 
  private:
   std::string_view prologue_;
