@@ -62,7 +62,7 @@ class PicturePlacer {
     if (!is_regular_file(path.c_str())) return refuse("not a file (a picture must be one)");
     OpenFile file(std::fopen(path.c_str(), "rb"));
     if (file.get() == nullptr) return refuse(std::strerror(errno));
-    char first[8];
+    char first[16];
     const std::size_t got = std::fread(first, 1, sizeof first, file.get());
     std::rewind(file.get());
     switch (picture_format({first, got})) {

@@ -13,7 +13,7 @@
 
 enum class PictureFormat { jpeg, png, eps, dos_eps, unknown };
 
-// The format that the first bytes of a file (eight are enough) show.
+// The format that the first bytes of a file (sixteen are enough) show.
 PictureFormat picture_format(std::string_view first_bytes);
 
 // The largest picture placed: pixels on either side, and pixels in all.
