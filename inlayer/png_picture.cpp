@@ -19,6 +19,7 @@ namespace {
 struct Reading {
   InStream* in;
   char error[200];
+  bool too_large;  // the error is the pixel limit's, said as it stands
 };
 
 void read_bytes(png_structp png, png_bytep data, png_size_t length) {
@@ -96,15 +97,14 @@ bool decode(png_structp png, png_infop info, PngPicture& picture,
             std::vector<unsigned char>& rows, std::vector<unsigned char>& shown, Deflater& deflater,
             Reading& reading) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_user_limits(png, static_cast<png_uint_32>(kMostPixelsASide),
-                      static_cast<png_uint_32>(kMostPixelsASide));
-  png_read_info(png, info);
+  png_read_info(png, info);  // the header alone: nothing sized by the picture yet
   const long width = static_cast<long>(png_get_image_width(png, info));
   const long height = static_cast<long>(png_get_image_height(png, info));
   {
     const std::string limit = pixel_limit_error(width, height);
     if (!limit.empty()) {
       std::strncpy(reading.error, limit.c_str(), sizeof reading.error - 1);
+      reading.too_large = true;
       return false;
     }
   }
@@ -156,7 +156,7 @@ bool png_supported() { return true; }
 
 PngPicture read_png_picture(InStream& in) {
   PngPicture picture;
-  Reading reading{&in, {}};
+  Reading reading{&in, {}, false};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, on_error, on_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -170,7 +170,9 @@ PngPicture read_png_picture(InStream& in) {
   {
     Deflater deflater(picture.deflated);
     if (!decode(png, info, picture, rows, shown, deflater, reading)) {
-      picture.error = std::string("a PNG that cannot be read (") + reading.error + ")";
+      picture.error = reading.too_large
+                          ? std::string(reading.error)
+                          : std::string("a PNG that cannot be read (") + reading.error + ")";
       picture.deflated.clear();
     }
   }

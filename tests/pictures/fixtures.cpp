@@ -126,5 +126,11 @@ std::string png_header_only(unsigned width, unsigned height) {
   put_big_endian(png, crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()),
                             static_cast<uInt>(ihdr.size())),
                  4);
+  // An empty IDAT and the end: a reader stops at the first IDAT.
+  for (const std::string chunk : {"IDAT", "IEND"}) {
+    put_big_endian(png, 0, 4);
+    png += chunk;
+    put_big_endian(png, crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), 4), 4);
+  }
   return png;
 }

@@ -37,5 +37,6 @@ bool write_ppm(const std::string& path, const Quadrants& q);
 // behind its start marker.
 std::string with_exif_orientation(const std::string& jpeg, int orientation);
 
-// A PNG that claims `width` x `height` pixels and holds no pixel data.
+// A PNG that claims `width` x `height` pixels and holds no pixel data:
+// its header, an empty IDAT and its end.
 std::string png_header_only(unsigned width, unsigned height);

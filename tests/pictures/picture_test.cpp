@@ -403,4 +403,80 @@ TEST_F(Pictures, APictureLeavesTheLineAndFontAsTheyWere) {
   }
 }
 
+// Every bad picture file: one line naming the description, the line and
+// the file, nothing written for it, and the rest of the cover as it is
+// without the line. Memory is bounded to 400 MB, which a picture claiming
+// 100,000 x 100,000 pixels would pass at once.
+TEST_F(Pictures, BadPictureFilesAreReportedAndLeftOut) {
+  const std::string jpg = jpeg("good.jpg", kWide, {});
+  const std::string good = read_file(dir_.file(jpg));
+  ASSERT_TRUE(write_png(dir_.file("good.png"), PngKind::rgb, kWide));
+  const std::string png = read_file(dir_.file("good.png"));
+  // The frame header: the marker, then length, precision, height, width.
+  const std::size_t sof = good.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  std::string twelve = good, lossless = good, corrupt_png = png;
+  twelve[sof + 4] = 12;
+  lossless[sof + 1] = '\xC3';
+  corrupt_png[png.size() / 2] = static_cast<char>(corrupt_png[png.size() / 2] ^ 0x55);
+  dir_.write("twelve.jpg", twelve);
+  dir_.write("lossless.jpg", lossless);
+  dir_.write("halfcut.jpg", good.substr(0, good.size() - 20));  // in its picture data
+  dir_.write("headcut.jpg", good.substr(0, 10));
+  dir_.write("corrupt.png", corrupt_png);
+  dir_.write("cut.png", png.substr(0, png.size() - 30));
+  dir_.write("huge.png", png_header_only(100000, 100000));
+  dir_.write("notes.txt", "a picture of the band\n");
+  dir_.write("nobox.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n0 0 10 10 rectfill\n");
+  tool({"cjpeg", "-arithmetic", "-outfile", "arith.jpg", "q.ppm"});
+  ASSERT_EQ(run_program({"/bin/mkdir", dir_.file("folder.png")}).status, 0);
+
+  struct Case {
+    std::string file;
+    std::string why;  // the end of the message; a prefix where it ends in "("
+  };
+  const Case cases[] = {
+      {"missing.png", "No such file or directory"},
+      {"folder.png", "Is a directory"},
+      {"notes.txt", "not a picture (a JPEG, PNG or EPS file)"},
+      {"halfcut.jpg", "a JPEG that is cut short (no end marker)"},
+      {"headcut.jpg", "a JPEG that ends before its picture data"},
+      {"twelve.jpg", "a JPEG of 12-bit samples; PostScript decodes 8-bit ones only"},
+      {"lossless.jpg", "a lossless JPEG, which PostScript cannot decode"},
+      {"arith.jpg", "an arithmetic-coded JPEG, which PostScript cannot decode"},
+      {"corrupt.png", "a PNG that cannot be read ("},
+      {"cut.png", "a PNG that cannot be read ("},
+      {"huge.png", "100000 x 100000 pixels, more than the 50 megapixels (30000 a side) that a "
+                   "picture may have"},
+      {"nobox.eps", "an EPS without a %%BoundingBox"},
+      {"", "no picture file named"},
+  };
+  const std::string before = "full title Tape\nleft side\n\tFirst\n";
+  const std::string after = "\tSecond\nfull insidepicture good.png\n";
+  auto translate = [&](const std::string& description, std::string& err) {
+    dir_.write("cover.cov", description);
+    const RunResult r = run_program(
+        {"/bin/sh", "-c", "ulimit -v 400000; exec \"$0\" cover.cov", inlayer_path()}, "",
+        dir_.path(), 60);
+    EXPECT_EQ(r.status, 0);
+    err = r.err;
+    return r.out;
+  };
+  std::string err;
+  const std::string expected = translate(before + after, err);
+  EXPECT_EQ(err, "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string out = translate(before + "left picture " + c.file + "\n" + after, err);
+    EXPECT_EQ(out, expected);
+    const std::string start = "inlayer: cover.cov:4: Can't place picture " + c.file + ": ";
+    if (c.why.back() == '(') {
+      EXPECT_EQ(err.substr(0, start.size() + c.why.size()), start + c.why) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    } else {
+      EXPECT_EQ(err, start + c.why + "\n");
+    }
+  }
+}
+
 }  // namespace
