@@ -20,6 +20,10 @@ need pkg-config
 need libtag1-dev
 need libcue-dev
 need poppler-utils
+need libpng-dev
+need zlib1g-dev
+need libjpeg-turbo-progs
+need imagemagick
 if [ -n "$missing" ]; then
   echo "installing:$missing"
   if [ "$(id -u)" -ne 0 ]; then
