@@ -143,7 +143,7 @@ class PicturePlacer {
       if (i > 0) call += ' ';
       call += std::to_string(m.matrix[i]);
     }
-    call += "] /DCTDecode ImagePicture}";
+    call += "] /DCTDecode PictureKit /ImagePicture get exec}";
     std::rewind(file);
     write_call_line(call, "InlineImage");
     // The file goes through in blocks, as it is.
@@ -167,7 +167,7 @@ class PicturePlacer {
     const std::string call =
         w + " " + h + " {" + w + " " + h + " 8 " +
         (picture.components == 1 ? "/DeviceGray [0 1]" : "/DeviceRGB [0 1 0 1 0 1]") + " [1 0 0 -1 0 " +
-        h + "] /FlateDecode ImagePicture}";
+        h + "] /FlateDecode PictureKit /ImagePicture get exec}";
     write_call_line(call, "InlineImage");
     Ascii85Lines data(context_.out);
     data.write(picture.deflated);
@@ -188,7 +188,7 @@ class PicturePlacer {
     if (!eps.error.empty()) return refuse(eps.error);
     const std::string call = number_text(eps.urx - eps.llx) + " " + number_text(eps.ury - eps.lly) +
                              " {" + number_text(eps.llx) + " " + number_text(eps.lly) +
-                             " EpsPicture}";
+                             " PictureKit /EpsPicture get exec}";
     write_call_line(call, "InlinePicture");
     Ascii85Lines data(context_.out);
     data.write(std::string_view(content).substr(eps.begin, eps.length));

@@ -117,8 +117,10 @@ class Pictures : public testing::Test {
  protected:
   // Translates `description` (its file in the scratch folder) for `shape`
   // and renders its first page.
+  // `setup` and `back` run in Ghostscript before and after the program.
   Page render(const std::string& description, const Shape& shape = kCassette,
-              std::string* messages = nullptr) {
+              std::string* messages = nullptr, const std::vector<std::string>& setup = {},
+              const std::vector<std::string>& back = {}) {
     dir_.write("cover.cov", description);
     std::vector<std::string> argv = {inlayer_path()};
     if (shape.dat) argv.push_back("-d");
@@ -127,9 +129,12 @@ class Pictures : public testing::Test {
     if (messages != nullptr) *messages = t.err;
     Page page;
     page.shape = shape;
-    const RunResult gs = run_ghostscript({"-sDEVICE=ppmraw", "-r150", "-sPAPERSIZE=letter",
-                                          "-dFIXEDMEDIA", "-sOutputFile=" + dir_.file("page.ppm"),
-                                          dir_.file("cover.ps")});
+    std::vector<std::string> args = {"-sDEVICE=ppmraw", "-r150", "-sPAPERSIZE=letter",
+                                     "-dFIXEDMEDIA", "-sOutputFile=" + dir_.file("page.ppm")};
+    args.insert(args.end(), setup.begin(), setup.end());
+    args.push_back(dir_.file("cover.ps"));
+    args.insert(args.end(), back.begin(), back.end());
+    const RunResult gs = run_ghostscript(args);
     EXPECT_EQ(gs.status, 0) << gs.out << gs.err;
     EXPECT_TRUE(read_ppm(read_file(dir_.file("page.ppm")), page));
     return page;
@@ -401,6 +406,63 @@ TEST_F(Pictures, APictureLeavesTheLineAndFontAsTheyWere) {
       ASSERT_EQ(with.at(x, y), without.at(x, y)) << x << "," << y;
     }
   }
+}
+
+// Ghostscript's fonts load through its Level 2 machinery, and its page
+// device is Level 2 too: the fonts are found before the switch to Level 1,
+// and each page is printed at Level 2. The program runs at Level 1.
+const char* const kLevel1 = R"(
+[/Helvetica /Helvetica-Bold /Helvetica-Narrow /Palatino-Bold /Palatino-Italic /Times-Bold]
+{ findfont pop } forall
+/showpage { 2 .setlanguagelevel systemdict /showpage get exec 1 .setlanguagelevel } def
+1 .setlanguagelevel
+)";
+
+// An interpreter that cannot decode a picture prints the rest of the cover
+// with no error and leaves the picture's frame empty: at Level 1 every
+// picture (no filters), at Level 2 the PNG (Flate is Level 3) while the
+// JPEG (DCT) and the EPS draw. The songs still make room for the front
+// picture, which is there even where it cannot be seen.
+TEST_F(Pictures, AnInterpreterThatCannotDecodeLeavesTheFrameEmpty) {
+  ASSERT_TRUE(write_png(dir_.file("q.png"), PngKind::rgb, kWide));
+  jpeg("q.jpg", kWide, {});
+  dir_.write("q.eps",
+             "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n%%EndComments\n"
+             "1 0 0 setrgbcolor 0 0 40 20 rectfill\n");
+  const std::string with =
+      "full title Tape\nleft picture q.png\nright picture q.jpg\nfull insidepicture q.eps\n";
+  const std::string without = "full title Tape\n";
+  const std::string level1 = dir_.write("level1.ps", kLevel1);
+  const std::string level2 = dir_.write("level2.ps", "2 .setlanguagelevel\n");
+  std::string messages;
+  const Page with1 = render(with, kCassette, &messages, {"-dDELAYBIND", level1}, {level2});
+  EXPECT_EQ(messages, "");
+  const Page without1 = render(without, kCassette, nullptr, {"-dDELAYBIND", level1}, {level2});
+  ASSERT_FALSE(with1.rgb.empty());
+  EXPECT_TRUE(with1.rgb == without1.rgb) << "the page differs at Level 1";
+
+  // Ghostscript keeps its Flate filter at Level 2; a Level 2 printer has
+  // none, which the setup makes it say.
+  const std::string no_flate = dir_.write(
+      "noflate.ps",
+      "2 .setlanguagelevel\n"
+      "/resourcestatus { 2 copy /Filter eq exch /FlateDecode eq and\n"
+      "  { pop pop false } { systemdict /resourcestatus get exec } ifelse } def\n");
+  const Page with2 = render(with, kCassette, nullptr, {"-dDELAYBIND", no_flate});
+  const Page without2 = render(without, kCassette, nullptr, {"-dDELAYBIND", no_flate});
+  const Box left = place_of(kCassette, true, "left"), right = place_of(kCassette, true, "right");
+  const Box inside = place_of(kCassette, false, "full");
+  auto centre = [](const Box& b) { return std::array<double, 2>{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}; };
+  const auto [lx, ly] = centre(left);
+  const auto [rx, ry] = centre(right);
+  const auto [ix, iy] = centre(inside);
+  EXPECT_EQ(with2.at(lx, ly), (Rgb{255, 255, 255}));  // the PNG: empty
+  EXPECT_EQ(without2.at(rx, ry), (Rgb{255, 255, 255}));
+  EXPECT_NE(with2.at(rx, ry), (Rgb{255, 255, 255}));  // the JPEG: drawn
+  EXPECT_EQ(with2.at(ix, iy), (Rgb{255, 0, 0}));      // the EPS: drawn
+  // At Level 3, as Ghostscript is by default, the PNG draws too.
+  const Page with3 = render(with);
+  EXPECT_NE(with3.at(lx, ly), (Rgb{255, 255, 255}));
 }
 
 // Every bad picture file: one line naming the description, the line and
