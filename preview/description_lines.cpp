@@ -64,7 +64,8 @@ const Literal* nearest(const std::vector<Literal>& literals, long after, long ex
 
 }  // namespace
 
-std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings) {
+std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings,
+                                    std::string_view name) {
   if (findings.empty()) return {};
   LiteralsByText literals(findings);
   std::string written;  // the PostScript, which is not needed here
@@ -72,7 +73,7 @@ std::vector<long> description_lines(InStream& description, const std::vector<Fin
   std::string messages;  // the translator has reported them already
   Diagnostics quiet("", &messages);
   Translator translator("", quiet, &literals);
-  translator.translate(description, out, CoverType::cassette, Mode::translate);
+  translator.translate(description, out, CoverType::cassette, Mode::translate, name);
 
   // The calls that have findings, in the order made, each with its line.
   std::map<std::pair<long, std::string>, long> line_of_call;

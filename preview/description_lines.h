@@ -1,6 +1,7 @@
 // Where in a cover description the text of each finding was written.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "findings.h"
@@ -18,4 +19,9 @@
 // goes to the literal with its text nearest to where the drift so far puts
 // it, after the literal of the call before it, and the drift is taken from
 // there.
-std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings);
+//
+// `name` is the description's file as the user named it: the pictures it
+// names are read from its folder, as the translator reads them, so that
+// each picture makes its call here as it did in the job.
+std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings,
+                                    std::string_view name);

@@ -1,6 +1,7 @@
 // The findings that the cover prologue prints while a job runs: text that
-// falls off its cover, runs past its column, is shrunk unreadably small, or
-// has a character the font cannot show.
+// falls off its cover or past the fold into an inside picture, runs past its
+// column, is shrunk unreadably small, or has a character the font cannot
+// show; and pictures that print at too few pixels per inch.
 #pragma once
 
 #include <optional>
@@ -13,8 +14,8 @@
 struct Finding {
   long page = 0;       // 1 for the first page of the job
   long cover = 0;      // 1 to 3 on its page; 0 before the page's first cover
-  std::string kind;    // below, wide, small or glyph
-  std::string detail;  // a count, a length in points, or a code point
+  std::string kind;    // below, fold, wide, small, glyph or ppi
+  std::string detail;  // a count, a length in points, a code point or pixels per inch
   long call = 0;       // the layout call concerned: 1 for the first of the job
   std::string text;    // the whole text of the call, as the interpreter held it
 };

@@ -138,7 +138,7 @@ std::vector<long> source_lines(const Request& request, const std::vector<Finding
   std::FILE* description = request.handwritten ? nullptr : open_input(request.input.c_str());
   if (description == nullptr) return std::vector<long>(findings.size(), 0);
   InStream in(description);
-  std::vector<long> lines = description_lines(in, findings);
+  std::vector<long> lines = description_lines(in, findings, request.input);
   std::fclose(description);
   return lines;
 }

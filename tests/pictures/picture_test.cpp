@@ -465,6 +465,39 @@ TEST_F(Pictures, AnInterpreterThatCannotDecodeLeavesTheFrameEmpty) {
   EXPECT_NE(with3.at(lx, ly), (Rgb{255, 255, 255}));
 }
 
+// What the preview finds, by line of a description in a folder of its own
+// (the pictures are read from there, not from the folder the preview runs
+// in). The right half of the front is 144 x 167.4 points: a picture 298
+// pixels wide prints at 298 / 2 = 149 pixels per inch, one 300 wide at 150,
+// which is enough. A column's baselines run one line pitch (1.33 x 8
+// points) apart from one line below the tab line, 349.2: the 16th lands in
+// the fold band and moves below the fold, 181.8, into a picture inside;
+// from the 32nd on they fall below the bottom edge.
+TEST_F(Pictures, PreviewFindsLowResolutionsAndLinesPastTheFold) {
+  ASSERT_EQ(run_program({"/bin/mkdir", dir_.file("sub")}).status, 0);
+  ASSERT_TRUE(write_png(dir_.file("sub/big.png"), PngKind::rgb, {400, 200, kColours}));
+  ASSERT_TRUE(write_png(dir_.file("sub/p298.png"), PngKind::rgb, {298, 100, kColours}));
+  ASSERT_TRUE(write_png(dir_.file("sub/p300.png"), PngKind::rgb, {300, 100, kColours}));
+  std::string description = "full title Tape\nleft insidepicture big.png\nleft side\n";
+  for (int i = 1; i <= 32; ++i) description += "\tsong " + std::to_string(i) + "\n";
+  description += "right picture p300.png\nright picture p298.png\n";
+  dir_.write("sub/tape.cov", description);
+  const RunResult r = run_program({preview_path(), "sub/tape.cov"}, "", dir_.path(), 120);
+  EXPECT_EQ(r.err,
+            "sub/tape.cov:19: runs past the fold into the picture inside (and 15 more lines): "
+            "song 16\n"
+            "sub/tape.cov:35: falls below the bottom edge of the cover: song 32\n"
+            "sub/tape.cov:37: picture prints at 149 pixels per inch: p298.png\n");
+  // Without the picture inside, the column runs down to the bottom edge.
+  const std::string plain = description.substr(0, description.find("left insidepicture")) +
+                            description.substr(description.find("left side"));
+  dir_.write("sub/plain.cov", plain);
+  const RunResult p = run_program({preview_path(), "sub/plain.cov"}, "", dir_.path(), 120);
+  EXPECT_EQ(p.err,
+            "sub/plain.cov:34: falls below the bottom edge of the cover: song 32\n"
+            "sub/plain.cov:36: picture prints at 149 pixels per inch: p298.png\n");
+}
+
 // Every bad picture file: one line naming the description, the line and
 // the file, nothing written for it, and the rest of the cover as it is
 // without the line. Memory is bounded to 400 MB, which a picture claiming
