@@ -160,6 +160,14 @@ class UserCodeSource {
   ~UserCodeSource() = default;
 };
 
+// Where the line being translated comes from, for messages about what it
+// names and for the files it names.
+struct DescriptionPlace {
+  std::string_view name;    // the description as the user named it; empty for none
+  std::string_view folder;  // where the files it names are; empty: the current folder
+  long line = 0;            // the line of the file, 1 for the first
+};
+
 // What a handler works with.
 struct HandlerContext {
   OutStream& out;
@@ -169,6 +177,7 @@ struct HandlerContext {
   // Told of every literal written from the description's text; null where
   // nobody watches the translation.
   const LiteralWatch* literals;
+  const DescriptionPlace& place;
 };
 
 struct Command;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "handlers.h"
+#include "picture_command.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr Variations kNoCenter{Variation::left, Variation::right, Variation::ful
 // handler; the name its call ends with, for left, right, full and center.
 // Titles, artists and tabs have no centre form: centre calls the full one.
 // Songs, lines and margins have no full form: full calls the centre one.
+// Pictures take a variation or none: none and centre call the full form.
 // Adding a word that passes its text to a prologue procedure is one row
 // with write_text_call.
 // clang-format off
@@ -48,6 +50,11 @@ constexpr Command kCommands[] = {
     {"marg", kNoCenter, write_plain_call, per_variation("GoLeft", "GoRight", "GoCenter", kNoCall)},
     {"begcode", kAny, copy_user_code, kNoProcedure},
     {"endcode", kAny, report_stray_user_code_end, kNoProcedure},
+    {"picture", kAny, place_picture,
+     {"LeftPicture", "RightPicture", "FullPicture", "FullPicture", "FullPicture"}},
+    {"insidepicture", kAny, place_picture,
+     {"LeftInsidePicture", "RightInsidePicture", "FullInsidePicture", "FullInsidePicture",
+      "FullInsidePicture"}},
 };
 // clang-format on
 

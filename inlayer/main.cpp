@@ -115,7 +115,7 @@ int run_interactive(Translator& translator, Diagnostics& diagnostics, CoverType 
       return status;
     }
     Output out(out_file, true, out_name);
-    translator.translate(description, out.stream, cover, mode);
+    translator.translate(description, out.stream, cover, mode, in_name);
     if (description.failed()) diagnostics.report({"Error reading ", in_name});
     std::fclose(in);
     if (!close_output(out, diagnostics)) status = 1;
@@ -142,7 +142,7 @@ void translate_file(const char* name, Translator& translator, RunOutput& output,
     std::fclose(in);
     return;
   }
-  translator.translate(description, output.stream(), cover, mode);
+  translator.translate(description, output.stream(), cover, mode, name);
   if (description.failed()) diagnostics.report({"Error reading ", name});
   std::fclose(in);
   output.stream().write("WrapUp\n");

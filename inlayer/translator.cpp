@@ -4,6 +4,7 @@
 #include "command_table.h"
 #include "handlers.h"
 #include "line_reader.h"
+#include "picture_command.h"
 #include "recognize.h"
 
 namespace {
@@ -35,11 +36,14 @@ class Watched {
 template <typename Watch>
 class DescriptionInput final : public UserCodeSource {
  public:
-  DescriptionInput(InStream& in, Watch watch) : lines_(in), watch_(watch) {}
+  DescriptionInput(InStream& in, Watch watch, DescriptionPlace& place)
+      : lines_(in), watch_(watch), place_(place) {}
 
   bool next_line(InputLine& line) {
     if (!lines_.next(line)) return false;
     watch_.line_read(lines_);
+    if (!continued_) ++place_.line;
+    continued_ = lines_.continues_line();
     return true;
   }
 
@@ -58,6 +62,8 @@ class DescriptionInput final : public UserCodeSource {
  private:
   LineReader lines_;
   Watch watch_;
+  DescriptionPlace& place_;
+  bool continued_ = false;  // the line read last goes on in the next
   LineBuffer probe_;
 };
 
@@ -132,7 +138,11 @@ bool marked_dat(InStream& in) {
 
 }  // namespace
 
-void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode mode) {
+void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode mode,
+                           std::string_view name, std::optional<std::string_view> folder_given) {
+  const std::string folder =
+      folder_given ? std::string(*folder_given) : folder_of_description(name);
+  DescriptionPlace place{name, folder};
   skip_byte_order_mark(in);
   const bool translating = mode == Mode::translate;
   if (cover == CoverType::as_marked) cover = marked_dat(in) ? CoverType::dat : CoverType::cassette;
@@ -147,13 +157,13 @@ void Translator::translate(InStream& in, OutStream& out, CoverType cover, Mode m
   }
 
   if (observer_ == nullptr) {
-    DescriptionInput<Unwatched> input(in, Unwatched{});
-    HandlerContext context{out, diagnostics_, state_, input, nullptr};
+    DescriptionInput<Unwatched> input(in, Unwatched{}, place);
+    HandlerContext context{out, diagnostics_, state_, input, nullptr, place};
     translate_lines(input, context, translating);
   } else {
     LiteralWatch watch{*observer_};
-    DescriptionInput<Watched> input(in, Watched(watch));
-    HandlerContext context{out, diagnostics_, state_, input, &watch};
+    DescriptionInput<Watched> input(in, Watched(watch), place);
+    HandlerContext context{out, diagnostics_, state_, input, &watch, place};
     translate_lines(input, context, translating);
   }
 }

@@ -2,6 +2,7 @@
 // a time, with the state that a run carries from one to the next.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "command.h"
@@ -48,7 +49,14 @@ class Translator {
   // is not UTF-8 is read as windows-1252 and converted; every other byte
   // that is written keeps its value. An input that begins as UTF-16
   // (begins_as_utf16) is the caller's to refuse before it calls this.
-  void translate(InStream& in, OutStream& out, CoverType cover, Mode mode);
+  //
+  // `name` is the description's file as the user named it: messages about
+  // its lines name it, and the pictures it names are read from its folder
+  // (from the current folder where it has none: standard input, a pipe).
+  // `folder`, where given, is where those pictures are read from instead.
+  void translate(InStream& in, OutStream& out, CoverType cover, Mode mode,
+                 std::string_view name = {},
+                 std::optional<std::string_view> folder = std::nullopt);
 
  private:
   std::string_view prologue_;

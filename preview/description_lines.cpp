@@ -99,7 +99,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 }  // namespace
 
 std::string messages_with_lines(InStream& description, std::string_view file,
-                                std::string_view program, std::string_view messages) {
+                                std::string_view program, std::string_view messages,
+                                std::string_view name, std::string_view folder) {
   if (messages.empty()) return {};
   std::string again;  // the messages of the run in memory
   MessageLines lines(again);
@@ -108,7 +109,7 @@ std::string messages_with_lines(InStream& description, std::string_view file,
     OutStream out(&written);
     Diagnostics gathered{std::string(program), &again};
     Translator translator("", gathered, &lines);
-    translator.translate(description, out, CoverType::cassette, Mode::translate);
+    translator.translate(description, out, CoverType::cassette, Mode::translate, name, folder);
   }
   // Each message of the run in memory, with its line.
   std::vector<std::pair<std::string_view, long>> located;
@@ -126,6 +127,11 @@ std::string messages_with_lines(InStream& description, std::string_view file,
     if (same != located.end()) {
       if (same->second > 0) {
         result.append(file).append(":").append(std::to_string(same->second)).append(": ");
+        // The translator's own "PROGRAM: NAME:LINE: " goes: the line is said.
+        std::string own(program);
+        own.append(": ").append(name).append(":").append(std::to_string(same->second));
+        own.append(": ");
+        if (message.substr(0, own.size()) == own) message.remove_prefix(own.size());
       }
       next = same + 1;
     }
@@ -134,7 +140,8 @@ std::string messages_with_lines(InStream& description, std::string_view file,
   return result;
 }
 
-std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings) {
+std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings,
+                                    std::string_view name, std::string_view folder) {
   if (findings.empty()) return {};
   LiteralsByText literals(findings);
   std::string written;  // the PostScript, which is not needed here
@@ -142,7 +149,7 @@ std::vector<long> description_lines(InStream& description, const std::vector<Fin
   std::string messages;  // the translator has reported them already
   Diagnostics quiet("", &messages);
   Translator translator("", quiet, &literals);
-  translator.translate(description, out, CoverType::cassette, Mode::translate);
+  translator.translate(description, out, CoverType::cassette, Mode::translate, name, folder);
 
   // The calls that have findings, in the order made, each with its line.
   std::map<std::pair<long, std::string>, long> line_of_call;

@@ -20,16 +20,24 @@
 // goes to the literal with its text nearest to where the drift so far puts
 // it, after the literal of the call before it, and the drift is taken from
 // there.
-std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings);
+//
+// The translator reads the description by the name `name`, and the
+// pictures it names from `folder` (empty: the current folder), as it did
+// in the job, so that each picture makes its call here as it did there.
+std::vector<long> description_lines(InStream& description, const std::vector<Finding>& findings,
+                                    std::string_view name, std::string_view folder);
 
 // `messages`, what the translator named `program` wrote on standard error
-// for `description`, with "FILE:LINE: " in front of each message about a
-// line of it, FILE being `file`; every other line as it stands.
+// for `description`, read by the name `name` with its pictures in
+// `folder`, with "FILE:LINE: " in front of each message about a line of
+// it, FILE being `file`; every other line as it stands. A message that
+// names the line itself ("inlayer: NAME:LINE: ...") is shown without that
+// part, which "FILE:LINE: " says for it.
 //
 // The translator runs on the description again, into memory, and its
 // messages are told apart by the line it was reading when it gave them;
 // each line of `messages` takes the line of the first of those, in order,
-// that reads the same. A description that cannot be read again (a pipe
-// already read) leaves the messages as they are.
+// that reads the same.
 std::string messages_with_lines(InStream& description, std::string_view file,
-                                std::string_view program, std::string_view messages);
+                                std::string_view program, std::string_view messages,
+                                std::string_view name, std::string_view folder);

@@ -64,9 +64,9 @@ bool all_of(std::string_view s, std::string_view allowed) {
 constexpr std::string_view kDigits = "0123456789";
 
 // The detail of each kind in its fixed form: a count of lines, a length in
-// points with decimals, or a code point.
+// points with decimals, a resolution in pixels per inch, or a code point.
 bool detail_fits(std::string_view kind, std::string_view detail) {
-  if (kind == "below") return number_field(detail).has_value();
+  if (kind == "below" || kind == "fold" || kind == "ppi") return number_field(detail).has_value();
   if (kind == "wide" || kind == "small") {
     const std::size_t point = detail.find('.');
     return point != 0 && point != std::string_view::npos && point + 1 < detail.size() &&
@@ -125,6 +125,12 @@ std::string describe(const Finding& finding, long over_line) {
     if (d == "0") return words;
     return words + " (and " + d + (d == "1" ? " more line)" : " more lines)");
   }
+  if (finding.kind == "fold") {
+    std::string words = "runs past the fold into the picture inside";
+    if (d == "0") return words;
+    return words + " (and " + d + (d == "1" ? " more line)" : " more lines)");
+  }
+  if (finding.kind == "ppi") return "picture prints at " + d + " pixels per inch";
   if (finding.kind == "wide") return "runs " + d + " pt past the edge of its column";
   if (finding.kind == "small") return "shrunk to " + d + " pt to fit";
   if (finding.kind == "glyph") return "no glyph for " + d + ", printed as the fallback";

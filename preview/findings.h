@@ -1,6 +1,8 @@
 // The findings that the cover prologue prints while a job runs: text that
-// falls off its cover, runs past its column, is shrunk unreadably small, has
-// a character the font cannot show, or prints over other text.
+// falls off its cover or past the fold into an inside picture, runs past its
+// column, is shrunk unreadably small, has a character the font cannot show,
+// or prints over other text; and pictures that print at too few pixels per
+// inch.
 #pragma once
 
 #include <optional>
@@ -13,8 +15,8 @@
 struct Finding {
   long page = 0;       // 1 for the first page of the job
   long cover = 0;      // 1 to 3 on its page; 0 before the page's first cover
-  std::string kind;    // below, wide, small, glyph or over
-  std::string detail;  // a count, a length in points, a code point, or a call and its text
+  std::string kind;    // below, fold, wide, small, glyph, over or ppi
+  std::string detail;  // a count, a length in points, a code point, a call and its text, or pixels per inch
   long call = 0;       // the layout call concerned: 1 for the first of the job
   std::string text;    // the whole text of the call, as the interpreter held it
 };

@@ -190,6 +190,12 @@ std::string companion(const std::string& own, std::string_view name) {
   return found.empty() ? program_on_path(name) : found;
 }
 
+// Where the pictures that the description names are: its own folder, or
+// the current one for standard input.
+std::string picture_folder(const Request& request) {
+  return request.input == "-" ? std::string() : fs::path(request.input).parent_path().string();
+}
+
 // The one line that tells why a Ghostscript run failed: its own "Error:"
 // line, which names the PostScript error and the object that met it.
 std::string failure_line(const ProgramRun& run) {
@@ -220,7 +226,7 @@ std::vector<long> source_lines(const Request& request, std::string_view source,
   }
   if (request.handwritten) return std::vector<long>(calls.size(), 0);
   InStream in(source);
-  return description_lines(in, calls);
+  return description_lines(in, calls, kTranslatedInput, picture_folder(request));
 }
 
 // The translator's messages, each one about a line of the description led
@@ -229,7 +235,8 @@ std::string located_messages(const Request& request, std::string_view source,
                              const std::string& translator, const std::string& messages) {
   if (request.handwritten || messages.empty()) return messages;
   InStream in(source);
-  return messages_with_lines(in, shown_input(request), program_name(translator), messages);
+  return messages_with_lines(in, shown_input(request), program_name(translator), messages,
+                             kTranslatedInput, picture_folder(request));
 }
 
 // Reports each finding, GNU style: "FILE:LINE: what: text", or by page and
@@ -312,7 +319,9 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
     return kCannotRun;
   }
   const Render made =
-      render({request.cover_options, request.handwritten, source, translator, gs}, work.path());
+      render({request.cover_options, request.handwritten, source, picture_folder(request),
+              translator, gs},
+             work.path());
   if (!made.source_written) {
     diagnostics.report({"Can't write the input into the temporary folder ", work.path()});
     return kCannotRun;

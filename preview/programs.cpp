@@ -114,7 +114,8 @@ std::string program_on_path(std::string_view name) {
   }
 }
 
-ProgramRun run_program(const std::vector<std::string>& argv, const std::string& folder) {
+ProgramRun run_program(const std::vector<std::string>& argv, const std::string& folder,
+                       const ProgramFiles& files) {
   ProgramRun run;
   Pipe out, err;
   if (argv.empty() || !out.open() || !err.open()) return run;
@@ -125,8 +126,15 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::string& 
 
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return run;
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
+  // Opened before the change of folder, so relative to this one's.
+  const char* input = files.input.empty() ? "/dev/null" : files.input.c_str();
+  posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
+  if (files.output.empty()) {
+    posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, files.output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  }
   posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawnattr_t attributes;

@@ -24,8 +24,17 @@ struct ProgramRun {
   std::string err;       // what it wrote on standard error
 };
 
+// Files for a program's standard streams, given by path (absolute, or
+// relative to this program's current folder), so that their names never
+// stand among its arguments.
+struct ProgramFiles {
+  std::string input;   // read on standard input; empty: nothing to read
+  std::string output;  // made or emptied for standard output; empty: captured
+};
+
 // Runs `argv` (argv[0] is the program's path) in the folder `folder`, with
-// nothing to read on standard input and SIGPIPE at its default, and waits
-// for it. A signal that ends this program ends it too (see
+// SIGPIPE at its default and its standard streams as `files` says, and
+// waits for it. A signal that ends this program ends it too (see
 // signal_cleanup.h).
-ProgramRun run_program(const std::vector<std::string>& argv, const std::string& folder);
+ProgramRun run_program(const std::vector<std::string>& argv, const std::string& folder,
+                       const ProgramFiles& files = {});

@@ -50,9 +50,17 @@ Render render(const RenderRequest& request, const std::string& work) {
 
   std::vector<std::string> translate = {request.translator};
   translate.insert(translate.end(), request.cover_options.begin(), request.cover_options.end());
-  translate.insert(translate.end(),
-                   {"-o", std::string(kWorkPostScript), std::string(source_name)});
-  result.translated = run_program(translate, work);
+  if (request.handwritten) {
+    translate.insert(translate.end(),
+                     {"-o", std::string(kWorkPostScript), std::string(source_name)});
+    result.translated = run_program(translate, work);
+  } else {
+    translate.emplace_back(kTranslatedInput);
+    const std::string folder = request.picture_folder.empty() ? "." : request.picture_folder;
+    result.translated =
+        run_program(translate, folder,
+                    {work + "/" + std::string(source_name), work + "/" + std::string(kWorkPostScript)});
+  }
   if (!result.translated.started || result.translated.status != 0 ||
       request.ghostscript.empty()) {
     return result;

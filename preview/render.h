@@ -19,6 +19,12 @@ constexpr std::string_view kWorkPdf = "cover.pdf";
 // Ghostscript's pattern for the picture of each page: page-1.png, ...
 constexpr std::string_view kWorkPicture = "page-%d.png";
 
+// The name the translator reads a description by: its standard input, which
+// is the copy in the work folder. The translator runs in the description's
+// own folder, so that the pictures the description names are found there,
+// as the translator finds them for the description itself.
+constexpr std::string_view kTranslatedInput = "/dev/stdin";
+
 // The name of the picture of page `page` in the work folder.
 std::string work_picture(long page);
 
@@ -26,6 +32,9 @@ struct RenderRequest {
   std::vector<std::string> cover_options;  // -c and -d, passed to the translator in order
   bool handwritten = false;  // a PostScript program, which goes through the prepender
   std::string_view source;   // the description or program, as read from the input
+  // Where the pictures that a description names are read from: its own
+  // folder; empty for the current folder.
+  std::string picture_folder;
   std::string translator;    // the path of inlayer, or of inlaycat for a program by hand
   std::string ghostscript;   // the path of gs; empty to make the PostScript only
 };

@@ -108,7 +108,8 @@ TEST(Recognition, CommandTableInOrder) {
   const char* words[] = {"cover",      "wrapup",     "artist",  "title",   "tapeno",  "tab",
                          "side",       "date",       "noise",   "nr",      "newline", "oldline",
                          "song",       "songs",      "newfont", "set",     "print",   "line",
-                         "doublesong", "doubleline", "marg",    "begcode", "endcode"};
+                         "doublesong", "doubleline", "marg",    "begcode", "endcode", "picture",
+                         "insidepicture"};
   const auto& table = command_table();
   ASSERT_EQ(table.size(), std::size(words));
   for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].word, words[i]) << i;
@@ -130,6 +131,7 @@ TEST(Recognition, VariationsAcceptedPerCommand) {
       {"set", true, true, true, true, true},        {"print", true, true, true, true, false},
       {"line", true, true, true, true, false},      {"marg", true, true, true, false, false},
       {"doublesong", true, true, true, true, true}, {"begcode", true, true, true, true, true},
+      {"picture", true, true, true, true, true},    {"insidepicture", true, true, true, true, true},
   };
   for (const Expect& e : table) {
     const std::pair<const char*, bool> forms[] = {{"left ", e.left},

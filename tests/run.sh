@@ -29,6 +29,10 @@ need dpkg-dev
 need lintian
 need man-db
 need bash-completion
+need libpng-dev
+need zlib1g-dev
+need libjpeg-turbo-progs
+need imagemagick
 if [ -n "$missing" ]; then
   echo "installing:$missing"
   if [ "$(id -u)" -ne 0 ]; then
@@ -85,6 +89,7 @@ done
 if [ "$fuzz" = ON ]; then
   tests/fuzz/run.sh 60 build/asan
   tests/fuzz/run.sh 20 build/asan import
+  tests/fuzz/run.sh 10 build/asan picture
 else
   echo "tests/run.sh: Clang has no libFuzzer runtime: the fuzz run is skipped"
 fi

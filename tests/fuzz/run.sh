@@ -1,7 +1,7 @@
 #!/bin/sh
 # Fuzzes the translator, the importer's CUE sheet and playlist readers, or
-# the preview's naming of its outputs, for a bounded time:
-#   tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import|names]
+# the preview's naming of its outputs, or the picture readers, for a bounded time:
+#   tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import|names|picture]
 # BUILD_DIR (default build/fuzz) is configured with clang++ and
 # -DINLAYER_FUZZ=ON when it holds no fuzz target yet; the target is brought
 # up to date first. The importer's target exists only where TagLib and
@@ -15,7 +15,7 @@
 # One process, one job: the machine is shared. Exits non-zero when a fault
 # was found.
 set -eu
-usage="usage: tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import|names]"
+usage="usage: tests/fuzz/run.sh SECONDS [BUILD_DIR] [translator|import|names|picture]"
 seconds=${1:?$usage}
 cd "$(dirname "$0")/../.."
 build=${2:-build/fuzz}
@@ -37,6 +37,12 @@ case ${3:-translator} in
     target=names_fuzz prefix=names- max_len=255 rss_mb=2048
     dict=tests/fuzz/inlayer.dict seeds=tests/fuzz/seeds
     ;;
+  picture)
+    # The seeds are made here: small pictures of each kind, written by the
+    # distribution's encoders from a picture drawn below.
+    target=picture_fuzz prefix=picture- max_len=8192 rss_mb=2048
+    dict=tests/fuzz/picture.dict seeds=$build/picture-seeds
+    ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 
@@ -46,6 +52,22 @@ elif ! grep -q '^INLAYER_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
   cmake -S . -B "$build" -DINLAYER_FUZZ=ON >/dev/null  # keeps the build's compiler
 fi
 cmake --build "$build" -j 2 --target "$target" >/dev/null
+
+if [ "$target" = picture_fuzz ] && [ ! -d "$seeds" ]; then
+  mkdir -p "$seeds"
+  { printf 'P6\n4 4\n255\n'; for i in 1 2 3 4 5 6 7 8; do printf '\377\0\0\0\0\377'; done; } \
+    >"$seeds/q.ppm"
+  cjpeg -outfile "$seeds/q.jpg" "$seeds/q.ppm"
+  cjpeg -progressive -outfile "$seeds/p.jpg" "$seeds/q.ppm"
+  cjpeg -grayscale -outfile "$seeds/g.jpg" "$seeds/q.ppm"
+  convert "$seeds/q.ppm" -colorspace CMYK "$seeds/c.jpg"
+  convert "$seeds/q.ppm" "$seeds/q.png"
+  convert "$seeds/q.ppm" -interlace PNG -depth 16 "$seeds/i.png"
+  convert "$seeds/q.ppm" -colors 2 "PNG8:$seeds/8.png"
+  printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 10 10\n%%%%EndComments\n0 0 10 10 rectfill\n' \
+    >"$seeds/q.eps"
+  rm "$seeds/q.ppm"
+fi
 
 corpus=$build/${prefix}fuzz-corpus
 findings=$build/${prefix}fuzz-findings

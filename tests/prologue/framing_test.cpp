@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -36,6 +37,7 @@ std::string defined_name(const std::string& line) {
 const std::string kBanner(64, '%');
 const std::string kTextBanner = "%%%% Text in UTF-8";
 const std::string kFitBanner = "%%%% Fit findings";
+const std::string kPictureBanner = "%%%% Pictures";
 
 std::size_t find_line(const std::vector<std::string>& lines, const std::string& text,
                       std::size_t from = 0) {
@@ -324,14 +326,15 @@ const std::vector<std::string> kTextDefinitions = {
 std::vector<std::string> section_definitions(const std::vector<std::string>& lines,
                                              const std::string& title_line,
                                              const std::string& closing_line,
-                                             const std::set<std::string>& markers = {}) {
+                                             const std::set<std::string>& markers = {},
+                                             const std::string& line_before = "} def") {
   std::vector<std::string> names;
   const std::size_t title = find_line(lines, title_line);
   if (title < 4 || title + 3 >= lines.size()) {
     ADD_FAILURE() << "no section " << title_line;
     return names;
   }
-  EXPECT_EQ(lines[title - 4], "} def");
+  EXPECT_EQ(lines[title - 4], line_before);
   EXPECT_EQ(lines[title - 3], "");
   EXPECT_EQ(lines[title - 2], kBanner);
   EXPECT_EQ(lines[title - 1], kBanner);
@@ -470,7 +473,8 @@ const std::vector<std::string> kFitDefinitions = {
 // of the others.
 TEST_F(Framing, FitSectionFollowsTheTextSection) {
   EXPECT_LT(find_line(lines, kTextBanner), find_line(lines, kFitBanner));
-  EXPECT_EQ(section_definitions(lines, kFitBanner, "%%EndPrologue", {"FitChecks begin", "end"}),
+  EXPECT_EQ(section_definitions(lines, kFitBanner, kPictureBanner,
+                                {"FitChecks begin", "end"}, "} if"),
             kFitDefinitions);
 }
 
@@ -494,9 +498,11 @@ TEST_F(Framing, FitSectionUsesLevel1Only) {
   ASSERT_NE(fit_section, std::string::npos);
   const std::set<std::string> global_vm = {"currentglobal", "setglobal"};
   const std::size_t guard = text.find("/setglobal where", fit_section);
+  const std::size_t picture_section = text.find(kPictureBanner);
+  ASSERT_NE(picture_section, std::string::npos);
   const Tokens tokens = scan_tokens(text);
   for (const auto& [name, at] : tokens.executed) {
-    if (at < fit_section) continue;
+    if (at < fit_section || at > picture_section) continue;
     if (global_vm.count(name) != 0) {
       EXPECT_TRUE(guard != std::string::npos && guard < at && at < guard + 120) << name;
       continue;
@@ -580,3 +586,110 @@ TEST_F(Framing, LayoutProceduresCallTheFitChecks) {
 }
 
 }  // namespace
+
+// --------------------------------------------------- the section of pictures
+
+// Its definitions, in order: the setting and the dictionary PictureKit;
+// inside it the state of the picture being placed, the procedure that
+// places it, its helpers, the two drawing procedures of the translator's
+// pictures and the six places; then, in the current dictionary, the
+// procedure that places a picture by the name of its place, the hook of the
+// song columns and the two procedures that read a picture's data.
+const std::vector<std::string> kPictureDefinitions = {
+    "PictureFill",   "PictureKit",        "PictureKit begin",  "Source",
+    "OnCover",       "Places",            "Place",             "Occupy",
+    "PictureIn",     "ImagePicture",      "EpsPicture",        "FullPicture",
+    "LeftPicture",   "RightPicture",      "FullInsidePicture", "LeftInsidePicture",
+    "RightInsidePicture", "end",          "PlacePicture",      "SongsBelowPicture",
+    "InlinePicture", "InlineImage"};
+
+// Last before the closing lines, behind the section of fit findings, each
+// procedure in the shape of the others.
+TEST_F(Framing, PictureSectionIsLast) {
+  EXPECT_LT(find_line(lines, kFitBanner), find_line(lines, kPictureBanner));
+  EXPECT_EQ(section_definitions(lines, kPictureBanner, "%%EndPrologue", {"PictureKit begin", "end"}),
+            kPictureDefinitions);
+}
+
+// The tables and the procedures that draw by glyph name are defined only
+// where glyphshow is: two blocks behind the check, the rest of the section
+// outside them.
+TEST_F(Framing, GlyphDrawingDefinedOnlyBehindItsCheck) {
+  std::vector<std::string> want = kTextDefinitions;
+  auto wrap = [&](const std::string& first, const std::string& last) {
+    want.insert(std::find(want.begin(), want.end(), first), "GlyphShowAvailable {");
+    want.insert(std::find(want.begin(), want.end(), last) + 1, "} if");
+  };
+  wrap("GlyphBlocks", "ComposedAliases");
+  wrap("ShowGlyphs", "ComposedAlias");
+  EXPECT_EQ(section_definitions(lines, kTextBanner, kFitBanner, {"GlyphShowAvailable {", "} if"}),
+            want);
+}
+
+// Level 1 operators, those of the lists above and these; and the Level 2
+// operators of filters, resources, colour spaces and graphics state only
+// where they cannot run on a Level 1 interpreter: in the two drawing
+// procedures, which draw nothing unless the data has a decoding filter
+// (and run inside stopped), and in InlinePicture behind its check of the
+// language level.
+TEST_F(Framing, PictureSectionUsesLevel2OnlyBehindItsChecks) {
+  const std::set<std::string> also_level1 = {
+      "aload",  "and",    "array",    "astore",   "begin",        "clip",
+      "closefile", "copy", "count",   "countdictstack", "currentdict", "currentfile",
+      "cvi",    "cvs",    "cvx",      "dict",     "end",          "exec",
+      "false",  "ge",     "get",      "getinterval", "image",     "load",
+      "ne",     "neg",    "null",     "or",       "put",          "readline",
+      "readstring", "repeat", "restore", "round",  "save",         "scale",
+      "setlinecap", "setlinejoin", "setmiterlimit", "stopped", "string", "where",
+      "userdict", "$error"};
+  const std::set<std::string> level2 = {"filter", "resourcestatus", "setcolorspace",
+                                        "setoverprint", "setstrokeadjust"};
+  const std::string text(kCoverPrologue);
+  const std::size_t section = text.find(kPictureBanner);
+  ASSERT_NE(section, std::string::npos);
+  const Tokens tokens = scan_tokens(text);
+  // Where each Level 2 operator may stand: the body of a procedure, behind
+  // its opening check.
+  struct Guard {
+    std::string procedure, check;
+  };
+  const Guard guards[] = {
+      {"ImagePicture", "{\t% a picture drawn from the data behind InlineImage, decoded from\n"
+                       "\t% ASCII85 and then by the filter, where the interpreter has it\n"
+                       "  PictureKit /Source get null ne\n"},
+      {"EpsPicture", "  PictureKit /Source get null ne\n"},
+      {"InlinePicture", "/languagelevel where { pop languagelevel 2 ge } { false } ifelse\n"}};
+  std::map<std::string, int> level2_in;
+  for (const auto& [name, at] : tokens.executed) {
+    if (at < section) continue;
+    EXPECT_NE(name, "bind");
+    if (name == "languagelevel") {  // only where "where" has found it
+      const std::string where = "/languagelevel where { pop ";
+      EXPECT_TRUE(at >= where.size() && text.compare(at - where.size(), where.size(), where) == 0);
+      continue;
+    }
+    if (level2.count(name) == 0) {
+      EXPECT_TRUE(kLevel1Operators.count(name) != 0 || also_level1.count(name) != 0 ||
+                  tokens.defined.count(name) != 0)
+          << name;
+      continue;
+    }
+    bool guarded = false;
+    for (const Guard& g : guards) {
+      const std::string body = body_of(text, g.procedure);
+      const std::size_t begins = text.find(body, section);
+      const std::size_t check = body.find(g.check);
+      if (begins == std::string::npos || check == std::string::npos) continue;
+      if (at >= begins + check + g.check.size() && at < begins + body.size()) {
+        guarded = true;
+        ++level2_in[g.procedure];
+      }
+    }
+    EXPECT_TRUE(guarded) << name << " at " << at;
+  }
+  EXPECT_EQ(level2_in, (std::map<std::string, int>{
+                           {"EpsPicture", 3}, {"ImagePicture", 5}, {"InlinePicture", 1}}));
+  // The drawing runs inside stopped, with the stacks it leaves cleaned up.
+  const std::string place = body_of(text, "Place");
+  EXPECT_NE(place.find("  stopped { $error /newerror false put } if\n"), std::string::npos);
+}
