@@ -62,9 +62,11 @@ void check_description(const std::string& text) {
   if (!is_utf8(text)) violation("not UTF-8", text);
   static constexpr std::string_view kFixed[] = {"left side", "right side", "full side",
                                                 "set BottTab {BottTitle}", "%%Cover: DAT"};
-  static constexpr std::string_view kWithData[] = {
-      "full artist ", "full title ", "left artist ", "right artist ", "left title ",
-      "right title ", "left tab ",   "right tab ",   "date ",         "nr : "};
+  static constexpr std::string_view kWithData[] = {"full artist ",  "full title ", "left artist ",
+                                                   "right artist ", "left title ", "right title ",
+                                                   "left tab ",     "right tab ",  "date ",
+                                                   "nr : ",         "picture ",    "left picture ",
+                                                   "right picture "};
   std::string_view rest = text;
   while (!rest.empty()) {
     std::size_t end = rest.find('\n');
@@ -103,8 +105,12 @@ void describe_and_check(const TrackList& tracks, const std::string& collection =
   if (tracks.empty()) return;
   check_description(describe(tracks, Tape{false, 46, "C46"}, {}).text);
   check_description(describe(tracks, Tape{true, 60, ""}, {}).text);
-  // At the album boundary, with the sides' times on their tabs: the halves.
-  Layout layout{{SplitRule::album, 0}, true, collection};
+  // At the album boundary, with the sides' times on their tabs and a
+  // picture for each album: the halves.
+  Layout layout{
+      {SplitRule::album, 0}, true, collection, [](const TrackList&, std::size_t, std::size_t) {
+        return std::optional<std::string>("cover art.jpg");
+      }};
   check_description(describe(tracks, Tape{false, 46, "C46"}, {}, layout).text);
 }
 
