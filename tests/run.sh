@@ -90,6 +90,7 @@ if [ "$fuzz" = ON ]; then
   tests/fuzz/run.sh 60 build/asan
   tests/fuzz/run.sh 20 build/asan import
   tests/fuzz/run.sh 10 build/asan picture
+  tests/fuzz/run.sh 10 build/asan names
 else
   echo "tests/run.sh: Clang has no libFuzzer runtime: the fuzz run is skipped"
 fi
