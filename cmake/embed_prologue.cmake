@@ -58,16 +58,9 @@ variant(cover_prologue translator prepender)
 variant(prepender_prologue prepender translator)
 
 # One byte array per variant, without a terminating NUL.
+include(${CMAKE_CURRENT_LIST_DIR}/byte_array.cmake)
 function(embed out_var name symbol)
-  file(READ "${OUT_DIR}/${name}.ps" hex HEX)
-  string(LENGTH "${hex}" hex_len)
-  if(hex_len EQUAL 0)
-    message(FATAL_ERROR "${name}.ps is empty")
-  endif()
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
-  # Sixteen bytes to a line of the initialiser.
-  string(REPEAT "'[^']+'," 16 row)
-  string(REGEX REPLACE "(${row})" "\\1\n    " bytes "${bytes}")
+  byte_array(bytes "${OUT_DIR}/${name}.ps")
   set(${out_var} "inline constexpr char ${symbol}Bytes[] = {\n    ${bytes}};
 inline constexpr std::string_view ${symbol}{${symbol}Bytes, sizeof ${symbol}Bytes};
 " PARENT_SCOPE)

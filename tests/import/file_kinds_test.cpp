@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "import_run.h"
 #include "support.h"
 
 namespace {
-
-const std::string kC90 = "% Made by inlayer-import for a C90 cassette, two sides of 45:00\n";
-const std::string kTabs = "left tab Side A\nright tab Side B\nleft side\n";
-const std::string kDash = " \xE2\x80\x93 ";
-
-RunResult import(std::vector<std::string> args) {
-  args.insert(args.begin(), IMPORT_BIN);
-  return run_program(args, "", "", 60);
-}
 
 // Tags in RIFF INFO, as recorders write them; and an MP3 of 2,500 frames
 // of 24 ms (1:00) whose first frame is 128 kbit/s and the rest 32: an

@@ -10,17 +10,10 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "import_run.h"
 #include "support.h"
 
 namespace {
-
-const std::string kC90 = "% Made by inlayer-import for a C90 cassette, two sides of 45:00\n";
-const std::string kTabsAndLeftSide = "left tab Side A\nright tab Side B\nleft side\n";
-
-RunResult import(std::vector<std::string> args, const std::string& dir = "") {
-  args.insert(args.begin(), IMPORT_BIN);
-  return run_program(args, "", dir, 60);
-}
 
 std::string data(const std::string& name) {
   return read_file(source_path("tests/import/data/" + name));
@@ -87,7 +80,7 @@ TEST(Import, UntaggedFolderByFileName) {
   RunResult r = import({dir.file("tape")});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kC90 + "full title tape\n" + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full title tape\n" + kTabs +
                        "doublesong 1 - intro\t1:00\n"
                        "% Side A: 1:00 of 45:00\n"
                        "right side\n"
@@ -138,7 +131,7 @@ TEST(Import, HostileTagsStayInsideTheirLines) {
                        "full title Line Break\n"
                        "date 1999\n"
                        "nr : Dolby B\n" +
-                       kTabsAndLeftSide +
+                       kTabs +
                        "doublesong Back\\\\slash Tab\t1:40\n"
                        "doublesong " +
                        cut +
@@ -171,7 +164,7 @@ TEST(Import, CueSheet) {
                            "full artist The Harbour Lights\n"
                            "full title Tidewater\n"
                            "date 1987\n" +
-                           kTabsAndLeftSide;
+                           kTabs;
   // 4:12 less 0:00 is 252 s; 9:00:38 less 4:12:00 is 288.51 s; 15:00 less
   // 9:00:38 is 359.49 s. Without the audio file the last length is
   // unknown, and one line says so.
@@ -226,7 +219,7 @@ TEST(Import, Playlists) {
        ":9: missing/no-extinf.mp3: cannot read it (No such file or directory), and no #EXTINF "
        "line\n",
        1,
-       "full artist Various Artists\nfull title mix\n" + kTabsAndLeftSide +
+       "full artist Various Artists\nfull title mix\n" + kTabs +
            "doublesong Ann \xE2\x80\x93 Real Song\t3:30\n"
            "% Side A: 3:30 of 45:00\n"
            "right side\n"
@@ -235,7 +228,7 @@ TEST(Import, Playlists) {
            "% Side B: 3:05 of 45:00 (1 length unknown)\n"},
       // One song names no artist: the artists differ.
       {"latin1.m3u", "", 0,
-       "full artist Various Artists\nfull title latin1\n" + kTabsAndLeftSide +
+       "full artist Various Artists\nfull title latin1\n" + kTabs +
            "doublesong Mot\xC3\xB6rhead \xE2\x80\x93 Ace of Spades\t1:40\n"
            "% Side A: 1:40 of 45:00\n"
            "right side\n"
@@ -266,7 +259,7 @@ TEST(Import, PlaylistEntriesThatAreNoAudio) {
   EXPECT_EQ(r.err, p + ":2: notes.mp3: not an audio file; its #EXTINF line is used\n" + p +
                        ":4: folder.mp3: not a regular file; its #EXTINF line is used\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, kC90 + "full artist Various Artists\nfull title list\n" + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full artist Various Artists\nfull title list\n" + kTabs +
                        "doublesong Ann \xE2\x80\x93 Notes\t1:01\n"
                        "doublesong Bob \xE2\x80\x93 Folder\t1:02\n"
                        "% Side A: 2:03 of 45:00\n"
@@ -285,7 +278,7 @@ TEST(Import, FileUrlTitlesReadAsTheFileName) {
   RunResult r = import({dir.file("urls.m3u8")});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kC90 + "full title urls\n" + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full title urls\n" + kTabs +
                        "doublesong My Song\t1:01\n"
                        "% Side A: 1:01 of 45:00\n"
                        "right side\n"
@@ -302,7 +295,7 @@ TEST(Import, Overruns) {
   EXPECT_EQ(r.err, "inlayer-import: side A runs 2:00 over 23:00: track 1 (Long One)\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "% Made by inlayer-import for a C46 cassette, two sides of 23:00\n" +
-                       kTabsAndLeftSide +
+                       kTabs +
                        "doublesong Long One\t25:00\n"
                        "% Side A: 25:00 of 23:00\n"
                        "right side\n"
@@ -375,7 +368,7 @@ TEST(Import, BadFilesAreReportedAndSkipped) {
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "in:\n" << r.err;
   }
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 11) << r.err;
-  EXPECT_EQ(r.out, kC90 + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + kTabs +
                        "doublesong Good\t1:00\n"
                        "% Side A: 1:00 of 45:00\n"
                        "right side\n"
@@ -412,7 +405,7 @@ TEST(Import, UnreadableFolderIsReportedAndTheRestImported) {
   EXPECT_EQ(r.status, 1);
   // Eight songs of 1 to 8 minutes, 36:00 in all: after six, both sides run
   // 21:00 at most, as after five; the tie puts six on side A.
-  EXPECT_EQ(r.out, kC90 + "full title album\n" + kTabsAndLeftSide +
+  EXPECT_EQ(r.out, kC90 + "full title album\n" + kTabs +
                        "doublesong Song 1\t1:00\n"
                        "doublesong Song 2\t2:00\n"
                        "doublesong Song 3\t3:00\n"

@@ -10,23 +10,18 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "import_run.h"
 #include "support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kC90 = "% Made by inlayer-import for a C90 cassette, two sides of 45:00\n";
 // Pictures as the importer tells them, by their first bytes.
 const std::string kJpeg = "\xFF\xD8\xFF\xE0 a front cover";
 const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + " a front cover";
 const std::string kGif = "GIF89a a front cover";
 const std::string kOther = "\xFF\xD8\xFF\xE0 another picture";
-
-RunResult import(std::vector<std::string> args, const std::string& dir = "") {
-  args.insert(args.begin(), IMPORT_BIN);
-  return run_program(args, "", dir, 60);
-}
 
 Tags song(const std::string& title, unsigned track, const std::string& album = "Tidewater") {
   return {title, "Harbour Lights", album, "", 2020, track, 0};
