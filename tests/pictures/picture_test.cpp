@@ -242,6 +242,20 @@ TEST_F(Pictures, EveryFormShowsItsQuadrantsUpright) {
          return std::string("cmyk.jpg");
        },
        160, 80, kColours, colour_palette},
+#ifdef INLAYER_TEST_HAVE_LIBJPEG
+      {"JPEG inverted CMYK, Adobe marker, through libjpeg",
+       [&] {
+         EXPECT_TRUE(write_cmyk_jpeg(dir_.file("adobe.jpg"), kWide, true));
+         return std::string("adobe.jpg");
+       },
+       160, 80, kColours, colour_palette},
+      {"JPEG plain CMYK, no Adobe marker",
+       [&] {
+         EXPECT_TRUE(write_cmyk_jpeg(dir_.file("plain.jpg"), kWide, false));
+         return std::string("plain.jpg");
+       },
+       160, 80, kColours, colour_palette},
+#endif
       {"PNG palette", png("palette.png", PngKind::palette, kWide), 160, 80, kColours, {}},
       {"PNG grey", png("grey.png", PngKind::grey, greys), 160, 80, greys.colours, {}},
       {"PNG grey and alpha", png("ga.png", PngKind::grey_alpha, greys, {255, 0, 255, 128}), 160, 80,
