@@ -155,6 +155,19 @@ class PicturePlacer {
     data.finish();
   }
 
+  // Hands the compressed samples on as ASCII85 lines.
+  class Ascii85Sink final : public DeflatedSink {
+   public:
+    explicit Ascii85Sink(Ascii85Lines& lines) : lines_(lines) {}
+    void deflated(std::string_view bytes) override { lines_.write(bytes); }
+
+   private:
+    Ascii85Lines& lines_;
+  };
+
+  // A PNG is read twice: once to check all of it, so that a bad one
+  // writes nothing, then again to write its samples as they are decoded,
+  // which keeps memory to a few rows (the whole picture, interlaced).
   void place_png(std::FILE* file) {
     PngPicture picture;
     {
@@ -162,6 +175,7 @@ class PicturePlacer {
       picture = read_png_picture(in);
     }
     if (!picture.error.empty()) return refuse(picture.error);
+    std::rewind(file);
     const std::string w = std::to_string(picture.width);
     const std::string h = std::to_string(picture.height);
     const std::string call =
@@ -170,7 +184,9 @@ class PicturePlacer {
         h + "] /FlateDecode PictureKit /ImagePicture get exec}";
     write_call_line(call, "InlineImage");
     Ascii85Lines data(context_.out);
-    data.write(picture.deflated);
+    Ascii85Sink sink(data);
+    InStream in(file);
+    read_png_picture(in, &sink);
     data.finish();
   }
 
