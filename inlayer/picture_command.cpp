@@ -110,6 +110,11 @@ class PicturePlacer {
     }
   }
 
+  // A translation watched for the lines of its literals, whose output is
+  // not kept: the picture's call is written, its data left out. Everything
+  // that can be reported about the picture is found before its data.
+  bool watched() const { return context_.literals != nullptr; }
+
   void place_jpeg(std::FILE* file) {
     JpegReading reading;
     {
@@ -146,6 +151,7 @@ class PicturePlacer {
     call += "] /DCTDecode PictureKit /ImagePicture get exec}";
     std::rewind(file);
     write_call_line(call, "InlineImage");
+    if (watched()) return;
     // The file goes through in blocks, as it is.
     Ascii85Lines data(context_.out);
     std::vector<char> block(1 << 16);
@@ -183,6 +189,7 @@ class PicturePlacer {
         (picture.components == 1 ? "/DeviceGray [0 1]" : "/DeviceRGB [0 1 0 1 0 1]") + " [1 0 0 -1 0 " +
         h + "] /FlateDecode PictureKit /ImagePicture get exec}";
     write_call_line(call, "InlineImage");
+    if (watched()) return;
     Ascii85Lines data(context_.out);
     Ascii85Sink sink(data);
     InStream in(file);
@@ -206,6 +213,7 @@ class PicturePlacer {
                              " {" + number_text(eps.llx) + " " + number_text(eps.lly) +
                              " PictureKit /EpsPicture get exec}";
     write_call_line(call, "InlinePicture");
+    if (watched()) return;
     Ascii85Lines data(context_.out);
     data.write(std::string_view(content).substr(eps.begin, eps.length));
     data.finish();
