@@ -110,6 +110,11 @@ class PicturePlacer {
     }
   }
 
+  // A translation watched for the lines of its literals, whose output is
+  // not kept: the picture's call is written, its data left out. Everything
+  // that can be reported about the picture is found before its data.
+  bool watched() const { return context_.literals != nullptr; }
+
   void place_jpeg(std::FILE* file) {
     JpegReading reading;
     {
@@ -146,6 +151,7 @@ class PicturePlacer {
     call += "] /DCTDecode PictureKit /ImagePicture get exec}";
     std::rewind(file);
     write_call_line(call, "InlineImage");
+    if (watched()) return;
     // The file goes through in blocks, as it is.
     Ascii85Lines data(context_.out);
     std::vector<char> block(1 << 16);
@@ -155,6 +161,19 @@ class PicturePlacer {
     data.finish();
   }
 
+  // Hands the compressed samples on as ASCII85 lines.
+  class Ascii85Sink final : public DeflatedSink {
+   public:
+    explicit Ascii85Sink(Ascii85Lines& lines) : lines_(lines) {}
+    void deflated(std::string_view bytes) override { lines_.write(bytes); }
+
+   private:
+    Ascii85Lines& lines_;
+  };
+
+  // A PNG is read twice: once to check all of it, so that a bad one
+  // writes nothing, then again to write its samples as they are decoded,
+  // which keeps memory to a few rows (the whole picture, interlaced).
   void place_png(std::FILE* file) {
     PngPicture picture;
     {
@@ -162,6 +181,7 @@ class PicturePlacer {
       picture = read_png_picture(in);
     }
     if (!picture.error.empty()) return refuse(picture.error);
+    std::rewind(file);
     const std::string w = std::to_string(picture.width);
     const std::string h = std::to_string(picture.height);
     const std::string call =
@@ -169,8 +189,11 @@ class PicturePlacer {
         (picture.components == 1 ? "/DeviceGray [0 1]" : "/DeviceRGB [0 1 0 1 0 1]") + " [1 0 0 -1 0 " +
         h + "] /FlateDecode PictureKit /ImagePicture get exec}";
     write_call_line(call, "InlineImage");
+    if (watched()) return;
     Ascii85Lines data(context_.out);
-    data.write(picture.deflated);
+    Ascii85Sink sink(data);
+    InStream in(file);
+    read_png_picture(in, &sink);
     data.finish();
   }
 
@@ -190,6 +213,7 @@ class PicturePlacer {
                              " {" + number_text(eps.llx) + " " + number_text(eps.lly) +
                              " PictureKit /EpsPicture get exec}";
     write_call_line(call, "InlinePicture");
+    if (watched()) return;
     Ascii85Lines data(context_.out);
     data.write(std::string_view(content).substr(eps.begin, eps.length));
     data.finish();

@@ -10,6 +10,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,39 +43,46 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
-// Compresses rows into `out` as they come.
+// Compresses rows and hands the result to the sink as it comes; with no
+// sink, does nothing.
 class Deflater {
  public:
-  explicit Deflater(std::string& out) : out_(out) {
+  explicit Deflater(DeflatedSink* sink) : sink_(sink) {
     std::memset(&z_, 0, sizeof z_);
-    ok_ = deflateInit(&z_, 6) == Z_OK;
+    ok_ = sink_ == nullptr || deflateInit(&z_, kLevel) == Z_OK;
   }
   ~Deflater() {
-    if (ok_) deflateEnd(&z_);
+    if (ok_ && sink_ != nullptr) deflateEnd(&z_);
   }
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
   bool add(const unsigned char* bytes, std::size_t size, bool last) {
     if (!ok_) return false;
+    if (sink_ == nullptr) return true;
     z_.next_in = const_cast<unsigned char*>(bytes);
     z_.avail_in = static_cast<uInt>(size);
     const int flush = last ? Z_FINISH : Z_NO_FLUSH;
     int status;
     do {
-      unsigned char chunk[1 << 15];
-      z_.next_out = chunk;
-      z_.avail_out = sizeof chunk;
+      z_.next_out = chunk_;
+      z_.avail_out = sizeof chunk_;
       status = deflate(&z_, flush);
       if (status == Z_STREAM_ERROR) return false;
-      out_.append(reinterpret_cast<char*>(chunk), sizeof chunk - z_.avail_out);
+      if (z_.avail_out < sizeof chunk_) {
+        sink_->deflated({reinterpret_cast<char*>(chunk_), sizeof chunk_ - z_.avail_out});
+      }
     } while (z_.avail_out == 0 || (last && status != Z_STREAM_END));
     return true;
   }
 
  private:
-  std::string& out_;
+  // Photographs compress hardly better at the higher levels, and far more
+  // slowly (bench/picture_bench.sh).
+  static constexpr int kLevel = 3;
+  DeflatedSink* sink_;
   z_stream z_;
+  unsigned char chunk_[1 << 15];
   bool ok_ = false;
 };
 
@@ -154,7 +162,7 @@ bool decode(png_structp png, png_infop info, PngPicture& picture,
 
 bool png_supported() { return true; }
 
-PngPicture read_png_picture(InStream& in) {
+PngPicture read_png_picture(InStream& in, DeflatedSink* sink) {
   PngPicture picture;
   Reading reading{&in, {}, false};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, on_error, on_warning);
@@ -168,12 +176,11 @@ PngPicture read_png_picture(InStream& in) {
   std::vector<unsigned char> rows;
   std::vector<unsigned char> shown;
   {
-    Deflater deflater(picture.deflated);
-    if (!decode(png, info, picture, rows, shown, deflater, reading)) {
+    auto deflater = std::make_unique<Deflater>(sink);
+    if (!decode(png, info, picture, rows, shown, *deflater, reading)) {
       picture.error = reading.too_large
                           ? std::string(reading.error)
                           : std::string("a PNG that cannot be read (") + reading.error + ")";
-      picture.deflated.clear();
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
@@ -184,7 +191,7 @@ PngPicture read_png_picture(InStream& in) {
 
 bool png_supported() { return false; }
 
-PngPicture read_png_picture(InStream&) {
+PngPicture read_png_picture(InStream&, DeflatedSink*) {
   PngPicture picture;
   picture.error = "this inlayer was built without libpng and zlib, which PNG pictures need";
   return picture;

@@ -76,7 +76,7 @@ bool detail_fits(std::string_view kind, std::string_view detail) {
     return detail.size() >= 6 && detail.size() <= 8 && detail.substr(0, 2) == "U+" &&
            all_of(detail.substr(2), "0123456789ABCDEF");
   }
-  if (kind == "over") return over_detail(detail).has_value();
+  if (kind == "over" || kind == "under") return over_detail(detail).has_value();
   return true;  // a kind this program does not know yet is shown as printed
 }
 
@@ -114,7 +114,7 @@ std::vector<Finding> read_findings(std::string_view output) {
 }
 
 std::optional<PrintedOver> printed_over(const Finding& finding) {
-  if (finding.kind != "over") return std::nullopt;
+  if (finding.kind != "over" && finding.kind != "under") return std::nullopt;
   return over_detail(finding.detail);
 }
 
@@ -134,6 +134,10 @@ std::string describe(const Finding& finding, long over_line) {
   if (finding.kind == "wide") return "runs " + d + " pt past the edge of its column";
   if (finding.kind == "small") return "shrunk to " + d + " pt to fit";
   if (finding.kind == "glyph") return "no glyph for " + d + ", printed as the fallback";
+  if (finding.kind == "under") {
+    if (over_line > 0) return "under the picture of line " + std::to_string(over_line);
+    return "under the picture \"" + shown_text(finding.text) + "\"";
+  }
   if (std::optional<PrintedOver> over = printed_over(finding)) {
     if (over_line > 0) return "prints over " + std::to_string(over_line);
     return "prints over \"" + shown_text(over->text) + "\"";

@@ -215,7 +215,8 @@ std::string failure_line(const ProgramRun& run) {
 
 // For each finding, the line of the description that wrote its text, or 0
 // where none did; all 0 for a PostScript program written by hand. Behind
-// them, in order, the line of the call that each "over" finding prints over.
+// them, in order, the line of the call that each "over" finding prints over
+// or each "under" finding's picture covers.
 std::vector<long> source_lines(const Request& request, std::string_view source,
                                const std::vector<Finding>& findings) {
   std::vector<Finding> calls = findings;
@@ -240,23 +241,27 @@ std::string located_messages(const Request& request, std::string_view source,
 }
 
 // Reports each finding, GNU style: "FILE:LINE: what: text", or by page and
-// cover where no line of the input is known.
+// cover where no line of the input is known. Text under a picture is
+// reported at its own line, naming the picture's.
 void report(const Request& request, std::string_view source,
             const std::vector<Finding>& findings, Diagnostics& diagnostics) {
   const std::vector<long> lines = source_lines(request, source, findings);
   std::size_t over_lines = findings.size();  // where the lines printed over begin
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
-    const long over_line = printed_over(f) ? lines[over_lines++] : 0;
+    const std::optional<PrintedOver> other = printed_over(f);
+    const long over_line = other ? lines[over_lines++] : 0;
+    const bool under = f.kind == "under";
+    const long line = under ? over_line : lines[i];
     std::string where = shown_input(request);
-    if (lines[i] > 0) {
-      where += ":" + std::to_string(lines[i]);
+    if (line > 0) {
+      where += ":" + std::to_string(line);
     } else {
       where += ": page " + std::to_string(f.page);
       where += f.cover == 0 ? ", outside any cover" : ", cover " + std::to_string(f.cover);
     }
-    diagnostics.report_without_name(
-        {where, ": ", describe(f, over_line), ": ", shown_text(f.text)});
+    diagnostics.report_without_name({where, ": ", describe(f, under ? lines[i] : over_line), ": ",
+                                     shown_text(under ? other->text : f.text)});
   }
 }
 

@@ -32,6 +32,7 @@ need bash-completion
 need libpng-dev
 need zlib1g-dev
 need libjpeg-turbo-progs
+need libjpeg62-turbo-dev
 need imagemagick
 if [ -n "$missing" ]; then
   echo "installing:$missing"

@@ -55,12 +55,24 @@ void check_jpeg(std::string_view bytes) {
 
 void check_png(std::string_view bytes) {
   if (!png_supported()) return;
+  // Counts the compressed bytes it is handed.
+  struct Counted final : DeflatedSink {
+    std::size_t bytes = 0;
+    void deflated(std::string_view data) override { bytes += data.size(); }
+  };
   InStream in(bytes);
   const PngPicture png = read_png_picture(in);
   if (!png.error.empty()) return;
   check_size(png.width, png.height);
   if (png.components != 1 && png.components != 3) violation("a PNG of odd components");
-  if (png.deflated.empty()) violation("a PNG accepted without data");
+  // Read again with the samples: as the check found it, and with data.
+  Counted counted;
+  InStream again(bytes);
+  const PngPicture written = read_png_picture(again, &counted);
+  if (!written.error.empty() || written.width != png.width || written.height != png.height) {
+    violation("a PNG read differently the second time");
+  }
+  if (counted.bytes == 0) violation("a PNG accepted without data");
 }
 
 void check_eps(std::string_view bytes) {

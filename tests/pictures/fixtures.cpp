@@ -3,7 +3,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#ifdef INLAYER_TEST_HAVE_LIBJPEG
+#include <jpeglib.h>
+#endif
+
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -84,6 +89,43 @@ bool write_png(const std::string& path, PngKind kind, const Quadrants& q,
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
 }
+
+#ifdef INLAYER_TEST_HAVE_LIBJPEG
+bool write_cmyk_jpeg(const std::string& path, const Quadrants& q, bool adobe) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = static_cast<JDIMENSION>(q.width);
+  cinfo.image_height = static_cast<JDIMENSION>(q.height);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(q.width) * 4);
+  for (int y = 0; y < q.height; ++y) {
+    for (int x = 0; x < q.width; ++x) {
+      const Rgb& c = q.colours[quadrant(q, x, y)];
+      // Ink: the complement of each primary, no black.
+      const int ink[4] = {255 - c[0], 255 - c[1], 255 - c[2], 0};
+      for (int s = 0; s < 4; ++s) {
+        row[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(s)] =
+            static_cast<JSAMPLE>(adobe ? 255 - ink[s] : ink[s]);
+      }
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return std::fclose(f) == 0;
+}
+#endif
 
 bool write_ppm(const std::string& path, const Quadrants& q) {
   std::FILE* f = std::fopen(path.c_str(), "wb");

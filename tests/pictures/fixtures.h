@@ -30,6 +30,13 @@ enum class PngKind { palette, grey, grey_alpha, rgb, rgba, rgb16, interlaced };
 bool write_png(const std::string& path, PngKind kind, const Quadrants& q,
                const std::array<int, 4>& alphas = {255, 255, 255, 255});
 
+#ifdef INLAYER_TEST_HAVE_LIBJPEG
+// Writes a CMYK JPEG of four quadrants through libjpeg: with an Adobe
+// marker (transform 0) its samples are stored inverted, 255 for no ink, as
+// Adobe applications store them; without one, as plain ink amounts.
+bool write_cmyk_jpeg(const std::string& path, const Quadrants& q, bool adobe);
+#endif
+
 // Writes a binary PPM of four quadrants, the input of the JPEG encoders.
 bool write_ppm(const std::string& path, const Quadrants& q);
 

@@ -242,6 +242,20 @@ TEST_F(Pictures, EveryFormShowsItsQuadrantsUpright) {
          return std::string("cmyk.jpg");
        },
        160, 80, kColours, colour_palette},
+#ifdef INLAYER_TEST_HAVE_LIBJPEG
+      {"JPEG inverted CMYK, Adobe marker, through libjpeg",
+       [&] {
+         EXPECT_TRUE(write_cmyk_jpeg(dir_.file("adobe.jpg"), kWide, true));
+         return std::string("adobe.jpg");
+       },
+       160, 80, kColours, colour_palette},
+      {"JPEG plain CMYK, no Adobe marker",
+       [&] {
+         EXPECT_TRUE(write_cmyk_jpeg(dir_.file("plain.jpg"), kWide, false));
+         return std::string("plain.jpg");
+       },
+       160, 80, kColours, colour_palette},
+#endif
       {"PNG palette", png("palette.png", PngKind::palette, kWide), 160, 80, kColours, {}},
       {"PNG grey", png("grey.png", PngKind::grey, greys), 160, 80, greys.colours, {}},
       {"PNG grey and alpha", png("ga.png", PngKind::grey_alpha, greys, {255, 0, 255, 128}), 160, 80,
@@ -393,6 +407,50 @@ TEST_F(Pictures, SongsBesideAFrontPictureBeginBelowTheFold) {
   }
 }
 
+// The lowest row of dark points in `area`, or -1 where it has none: the
+// baseline of letters without descenders.
+double lowest_ink(const Page& page, const Box& area) {
+  for (double y = area.y0; y <= area.y1; y += 0.25) {
+    for (double x = area.x0; x <= area.x1; x += 0.5) {
+      const Rgb c = page.at(x, y);
+      if (c[0] + c[1] + c[2] < 200) return y;
+    }
+  }
+  return -1;
+}
+
+// Songs written with no side, in the cover's own column: a front picture
+// placed before the first of them moves it one line below the fold, as a
+// column beginning at the fold, one line of the current font: 10-point
+// Helvetica on a new cover, 12-point after a title (13.3 and 15.96 points
+// a line); after a line has been written, the column stays where it is.
+TEST_F(Pictures, TheCoversOwnColumnMakesRoomForAFrontPicture) {
+  ASSERT_TRUE(write_png(dir_.file("q.png"), PngKind::rgb, kWide));
+  const struct {
+    std::string name, description;
+    double size;  // the font's, 0 where the songs stay above the fold
+  } cases[] = {
+      {"full front", "picture q.png\n\tMMMM MMMM\n", 10},
+      {"right half", "right picture q.png\n\tMMMM MMMM\n", 10},
+      {"filling, after a title", "full title Tape\nset PictureFill true\nleft picture q.png\n\tMMMM\n",
+       12},
+      {"inside", "insidepicture q.png\n\tMMMM MMMM\n", 0},
+      {"after a first line", "\tMMMM MMMM\npicture q.png\n\tMMMM MMMM\n", 0},
+  };
+  for (const Shape* shape : {&kCassette, &kDat}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(shape->dat ? "DAT, " : "cassette, ") + c.name);
+      const Page page = render(c.description, *shape);
+      const double found = lowest_ink(page, {4, shape->mid_vert - 30, 40, shape->mid_vert - 3});
+      if (c.size > 0) {
+        EXPECT_NEAR(found, shape->mid_vert - 1.33 * c.size, 1.0);
+      } else {
+        EXPECT_EQ(found, -1);
+      }
+    }
+  }
+}
+
 // A picture between two songs leaves the second where it would have been.
 TEST_F(Pictures, APictureLeavesTheLineAndFontAsTheyWere) {
   ASSERT_TRUE(write_png(dir_.file("q.png"), PngKind::rgb, kWide));
@@ -496,6 +554,51 @@ TEST_F(Pictures, PreviewFindsLowResolutionsAndLinesPastTheFold) {
   EXPECT_EQ(p.err,
             "sub/plain.cov:34: falls below the bottom edge of the cover: song 32\n"
             "sub/plain.cov:36: picture prints at 149 pixels per inch: p298.png\n");
+}
+
+// A picture drawn after text on its cover covers it: the preview reports
+// each covered line at its own line, naming the picture's. Songs that come
+// after a front picture begin below the fold, clear of it. The right front
+// half, 144 points wide from x = 144, holds the right column's songs; a
+// fitted 2:1 picture there is 144 x 72 points, centred between the tab line
+// (349.2) and the fold (181.8): from 229.5 to 301.5. The right column's
+// songs are in the current font, 10-point Helvetica, their baselines 13.3
+// points apart from 335.9, their letters ("song" has a descender) from
+// about 2.1 below to 7.2 above: the 3rd (309.3) stays clear above it, the
+// 4th (296.0) reaches into it, the 9th (229.5) too, the 10th (216.2) not.
+TEST_F(Pictures, PreviewFindsTextUnderAPicture) {
+  ASSERT_TRUE(write_png(dir_.file("wide.png"), PngKind::rgb, {300, 150, kColours}));
+  ASSERT_TRUE(write_png(dir_.file("tall.png"), PngKind::rgb, {300, 600, kColours}));
+  std::string twelve_songs;
+  for (int i = 1; i <= 12; ++i) twelve_songs += "\tsong " + std::to_string(i) + "\n";
+  const struct {
+    std::string name, description, err;
+  } cases[] = {
+      {"songs then a filling picture: all of them covered",
+       "right side\n\tOne\n\tTwo\nset PictureFill true\nright picture tall.png\n",
+       "tape.cov:2: under the picture of line 5: One\n"
+       "tape.cov:3: under the picture of line 5: Two\n"},
+      {"songs then a fitted picture: only the lines it reaches",
+       "right side\n" + twelve_songs + "right picture wide.png\n",
+       "tape.cov:5: under the picture of line 14: song 4\n"
+       "tape.cov:6: under the picture of line 14: song 5\n"
+       "tape.cov:7: under the picture of line 14: song 6\n"
+       "tape.cov:8: under the picture of line 14: song 7\n"
+       "tape.cov:9: under the picture of line 14: song 8\n"
+       "tape.cov:10: under the picture of line 14: song 9\n"},
+      {"the other half's songs and the titles are not covered",
+       "full title Tape\nleft side\n\tOne\n\tTwo\nset PictureFill true\nright picture tall.png\n",
+       ""},
+      {"a picture, then songs below the fold", "right picture wide.png\nright side\n\tOne\n\tTwo\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("tape.cov", c.description);
+    const RunResult r = run_program({preview_path(), "tape.cov"}, "", dir_.path(), 120);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+  }
 }
 
 // Every bad picture file: one line naming the description, the line and

@@ -317,7 +317,12 @@ TEST(Fit, ShippedExamplesGiveNoFindings) {
     const std::string ext = e.path().extension().string();
     std::string program;
     if (ext == ".cov") {
-      program = translated(read_file(e.path().string()), file.rfind("dat-", 0) == 0 ? 'd' : 'c');
+      // Translated where it stands, so that its pictures are found.
+      RunResult t = run_program(
+          {inlayer_path(), file.rfind("dat-", 0) == 0 ? "-d" : "-c", e.path().string()});
+      EXPECT_EQ(t.status, 0) << t.err;
+      EXPECT_EQ(t.err, "");
+      program = t.out;
     } else if (ext == ".ps") {
       RunResult cat = run_program({inlaycat_path(), e.path().string()});
       ASSERT_EQ(cat.status, 0) << cat.err;

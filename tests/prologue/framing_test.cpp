@@ -464,7 +464,7 @@ const std::vector<std::string> kFitDefinitions = {
     "BoxR",       "Group",           "Call",        "NextPart",  "NextCall",     "Showing",
     "Shown",      "Below",           "PastEdge",    "PastTop",   "Past",         "Shrinking",
     "Centred",    "Missing",         "Overprint",   "Blank",     "Height",       "MeasureHeight",
-    "Widen",      "PrintsOver",      "KeepBox",     "OwnString", "FirstCover",   "NextCover",
+    "Widen",      "PrintsOver",      "Under",       "KeepBox",     "OwnString", "FirstCover",   "NextCover",
     "EndPage",    "Flush",           "Add",         "Concerned", "PrintFinding", "Hex",
     "Decimal",    "CodePoint",       "end",         "FitCheck",  "FlushFindings"};
 
@@ -491,8 +491,8 @@ TEST_F(Framing, FitSectionUsesLevel1Only) {
       "dict",   "end",         "exec",          "false", "flush",      "for",       "ge",
       "get",    "getinterval", "idiv",          "index", "itransform", "known",     "le",
       "length", "load",        "matrix",        "mod",   "ne",         "null",      "or",
-      "print",  "put",         "putinterval",   "round", "string",     "transform", "type",
-      "where"};
+      "print",  "put",         "putinterval",   "repeat", "round",     "string",    "transform",
+      "type",   "where"};
   const std::string text(kCoverPrologue);
   const std::size_t fit_section = text.find(kFitBanner);
   ASSERT_NE(fit_section, std::string::npos);
@@ -548,6 +548,7 @@ TEST_F(Framing, LayoutProceduresCallTheFitChecks) {
       {"ShowText", {"Showing", "Shown"}},
       {"MissingGlyph", {"Missing"}},
       {"FlushFindings", {"Flush"}},
+      {"Place", {"Under"}},
   };
   const std::string text(kCoverPrologue);
   const std::size_t inside = text.find("\nFitChecks begin\n");

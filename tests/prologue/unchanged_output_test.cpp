@@ -87,11 +87,30 @@ std::string with_prologue(const std::string& program, std::string_view from,
   return to + program.substr(std::min(from.size(), program.size()));
 }
 
+// A description that places a picture, which the prologue before had no
+// procedure for: a line whose command word, behind a variation or not, is
+// picture or insidepicture.
+bool places_picture(const std::string& description) {
+  std::size_t at = 0;
+  while (at < description.size()) {
+    std::size_t end = description.find('\n', at);
+    if (end == std::string::npos) end = description.size();
+    std::string_view line(description.data() + at, end - at);
+    for (std::string_view variation : {"left ", "right ", "center ", "full "}) {
+      if (line.substr(0, variation.size()) == variation) line.remove_prefix(variation.size());
+    }
+    if (line.substr(0, 8) == "picture " || line.substr(0, 14) == "insidepicture ") return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 TEST(UnchangedOutput, ShippedAsciiExamplesRenderTheSame) {
   std::vector<fs::path> examples;
   for (const auto& e : fs::directory_iterator(source_path("examples"))) {
     const std::string ext = e.path().extension().string();
-    if ((ext == ".cov" || ext == ".ps") && is_ascii(read_file(e.path().string()))) {
+    const std::string text = read_file(e.path().string());
+    if ((ext == ".cov" || ext == ".ps") && is_ascii(text) && !places_picture(text)) {
       examples.push_back(e.path());
     }
   }
