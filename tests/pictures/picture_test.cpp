@@ -407,6 +407,37 @@ TEST_F(Pictures, SongsBesideAFrontPictureBeginBelowTheFold) {
   }
 }
 
+// The dashed line between the columns stops at the fold where the front
+// or the inside holds a picture, so that it never crosses one; the other
+// part of it stays.
+TEST_F(Pictures, TheColumnDividerCrossesNoPicture) {
+  const Rgb yellow = kColours[3];
+  ASSERT_TRUE(
+      write_png(dir_.file("y.png"), PngKind::rgb, {160, 80, {yellow, yellow, yellow, yellow}}));
+  const std::string songs = "left side\n\tOne\nright side\n\tTwo\n";
+  const struct {
+    const char* what;
+    std::string pictures;
+    bool front_dashes, inside_dashes;
+  } cases[] = {
+      {"no picture", "", true, true},
+      {"front", "picture y.png\n", false, true},
+      {"inside", "insidepicture y.png\n", true, false},
+      {"both", "picture y.png\ninsidepicture y.png\n", false, false},
+  };
+  for (const Shape* shape : {&kCassette, &kDat}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(shape->dat ? "DAT, " : "cassette, ") + c.what);
+      const Page page = render("set PictureFill true\n" + c.pictures + songs, *shape);
+      const double top = std::min(shape->bott_tab, shape->bott_title);
+      const Box front{shape->mid_horiz - 1, shape->mid_vert + 4, shape->mid_horiz + 1, top - 4};
+      const Box inside{shape->mid_horiz - 1, 4, shape->mid_horiz + 1, shape->mid_vert - 4};
+      EXPECT_EQ(dark_points(page, front) > 0, c.front_dashes);
+      EXPECT_EQ(dark_points(page, inside) > 0, c.inside_dashes);
+    }
+  }
+}
+
 // The lowest row of dark points in `area`, or -1 where it has none: the
 // baseline of letters without descenders.
 double lowest_ink(const Page& page, const Box& area) {

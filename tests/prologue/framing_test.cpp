@@ -601,7 +601,7 @@ const std::vector<std::string> kPictureDefinitions = {
     "OnCover",       "Places",            "Place",             "Occupy",
     "PictureIn",     "ImagePicture",      "EpsPicture",        "FullPicture",
     "LeftPicture",   "RightPicture",      "FullInsidePicture", "LeftInsidePicture",
-    "RightInsidePicture", "end",          "PlacePicture",      "SongsBelowPicture",
+    "RightInsidePicture", "end",          "PlacePicture",      "ColumnDivider",     "SongsBelowPicture",
     "InlinePicture", "InlineImage"};
 
 // Last before the closing lines, behind the section of fit findings, each
