@@ -684,9 +684,13 @@ TEST_F(Pictures, BadPictureFilesAreReportedAndLeftOut) {
   const std::string after = "\tSecond\nfull insidepicture good.png\n";
   auto translate = [&](const std::string& description, std::string& err) {
     dir_.write("cover.cov", description);
+#ifdef INLAYER_TEST_SANITIZED
+    const std::string bound = "";
+#else
+    const std::string bound = "ulimit -v 400000; ";  // 400 MB at most
+#endif
     const RunResult r = run_program(
-        {"/bin/sh", "-c", "ulimit -v 400000; exec \"$0\" cover.cov", inlayer_path()}, "",
-        dir_.path(), 60);
+        {"/bin/sh", "-c", bound + "exec \"$0\" cover.cov", inlayer_path()}, "", dir_.path(), 60);
     EXPECT_EQ(r.status, 0);
     err = r.err;
     return r.out;
