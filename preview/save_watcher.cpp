@@ -104,7 +104,9 @@ void SaveWatcher::read_events(Clock::time_point now) {
       for (Followed& f : files_) {
         if (f.watch != event.wd || f.name != name) continue;
         f.pending = true;
-        f.checked.reset();
+        // The first of the two looks that must agree: the file as this
+        // event left it.
+        f.checked = f.stamp();
         f.last_event = now;
         if ((event.mask & kSaved) != 0) f.complete = true;
         if ((event.mask & kUnderWay) != 0) f.complete = false;
@@ -115,9 +117,7 @@ void SaveWatcher::read_events(Clock::time_point now) {
 
 std::optional<SaveWatcher::Clock::time_point> SaveWatcher::Followed::due() const {
   if (!pending) return std::nullopt;
-  const Clock::time_point quiet = last_event + (complete ? kQuiet : kSettle);
-  // The second look comes half a quiet time after the first.
-  return checked ? quiet + kQuiet / 2 : quiet;
+  return last_event + (complete ? kQuiet : kSettle);
 }
 
 std::optional<SaveWatcher::Clock::time_point> SaveWatcher::due() const {
@@ -147,8 +147,10 @@ bool SaveWatcher::Followed::take_save(Clock::time_point now) {
     return false;
   }
   if (!checked || !(*checked == *seen)) {
+    // Changed without an event of its own (yet): looked at again half a
+    // quiet time later.
     checked = seen;
-    last_event = now - (complete ? kQuiet : kSettle);
+    last_event = now - (complete ? kQuiet : kSettle) + kQuiet / 2;
     return false;
   }
   pending = false;

@@ -49,8 +49,8 @@ class SaveWatcher {
 
   // True once a save of one of the files has finished: the writer closed
   // the file or moved it into place, nothing has touched it for kQuiet
-  // since, and its size and time of change read the same twice. Calls
-  // before due() return false.
+  // since, and its size and time of change read the same at its last event
+  // and now. Calls before due() return false.
   bool take_save(Clock::time_point now);
 
  private:
@@ -67,7 +67,7 @@ class SaveWatcher {
     bool pending = false;   // something happened to the file since the last save taken
     bool complete = false;  // and the last thing was a close after writing, or a move into place
     Clock::time_point last_event{};
-    std::optional<Stamp> checked;  // the stamp read at the first look after the quiet time
+    std::optional<Stamp> checked;  // the stamp read at its last event, or at the last look
 
     std::optional<Clock::time_point> due() const;
     std::optional<Stamp> stamp() const;
