@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -211,11 +212,20 @@ std::optional<std::string> file_bytes(const std::string& name) {
 }
 
 // The pictures that the description names, as it reads now; none for a
-// program written by hand or an input that cannot be read.
+// program written by hand or an input that cannot be read. A picture that
+// is one of the preview's own outputs is left out: each render writes it
+// again, and following it would render without end.
 std::vector<std::string> named_files(const Request& request) {
   std::string source;
   if (request.handwritten || read_input(request, source) != 0) return {};
-  return named_pictures(source, picture_folder(request));
+  std::vector<std::string> files = named_pictures(source, picture_folder(request));
+  const PreviewFiles outputs(request.base);
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [&outputs](const std::string& file) {
+                               return !outputs.overwritten_input(file).empty();
+                             }),
+              files.end());
+  return files;
 }
 
 // The one line that tells why a Ghostscript run failed: its own "Error:"
