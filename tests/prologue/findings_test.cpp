@@ -317,12 +317,7 @@ TEST(Fit, ShippedExamplesGiveNoFindings) {
     const std::string ext = e.path().extension().string();
     std::string program;
     if (ext == ".cov") {
-      // Translated where it lies, so that the pictures it names are found.
-      RunResult t = run_program(
-          {inlayer_path(), file.rfind("dat-", 0) == 0 ? "-d" : "-c", e.path().string()});
-      ASSERT_EQ(t.status, 0) << t.err;
-      EXPECT_EQ(t.err, "") << file;
-      program = t.out;
+      program = translated(read_file(e.path().string()), file.rfind("dat-", 0) == 0 ? 'd' : 'c');
     } else if (ext == ".ps") {
       RunResult cat = run_program({inlaycat_path(), e.path().string()});
       ASSERT_EQ(cat.status, 0) << cat.err;

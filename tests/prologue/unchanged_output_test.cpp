@@ -106,9 +106,6 @@ TEST(UnchangedOutput, ShippedAsciiExamplesRenderTheSame) {
       RunResult made = handwritten ? run_program({inlaycat_path(), example.string()})
                                    : run_program({inlayer_path(), type, example.string()});
       ASSERT_EQ(made.status, 0) << made.err;
-      // Pictures are newer than the prologues kept: a cover with one
-      // printed nothing the same before.
-      if (made.out.find("\n% end of picture\n") != std::string::npos) continue;
       const std::string old_program =
           handwritten ? with_prologue(made.out, kPrependerPrologue, legacy_prologue("prepender"))
                       : with_prologue(made.out, kCoverPrologue, legacy_prologue("cover"));
