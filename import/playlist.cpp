@@ -350,7 +350,16 @@ std::string read_playlist_into(const std::string& path, Diagnostics& diag, Track
       std::string_view none = m3u ? ", and no #EXTINF line" : ", and no title or length";
       diag.report({where, audio.problem, entry.has_extinf ? used : none});
     }
-    if (entry.has_extinf) tracks.push_back(extinf_track(entry, decode));
+    if (entry.has_extinf) {
+      Track track = extinf_track(entry, decode);
+      // A file missing where the list places it: the folder it names may
+      // still hold the album's picture, though the file holds none.
+      if (file && audio.status == AudioFile::Status::missing && !found.empty()) {
+        track.file = found;
+        track.art = Track::Art::none;
+      }
+      tracks.push_back(std::move(track));
+    }
   }
   open.erase(self);
   return list.name;

@@ -16,7 +16,9 @@ struct Track {
   std::optional<long> seconds;  // running time, whole seconds; none when unknown
   int disc = 0;                 // disc and track number; 0 when untagged
   int number = 0;
-  std::string file;  // the audio file it was read from, or that its sheet names; empty when none
+  // The audio file it was read from, or that its sheet names, or where its
+  // playlist places it when it is missing there; empty when none.
+  std::string file;
   // The pictures its file holds, as far as the source looked.
   enum class Art { unknown, none, other, front };
   Art art = Art::unknown;

@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "diagnostics.h"
 #include "files.h"
 #include "findings.h"
+#include "named_pictures.h"
 #include "outputs.h"
 #include "progname.h"
 #include "programs.h"
@@ -196,6 +201,33 @@ std::string picture_folder(const Request& request) {
   return request.input == "-" ? std::string() : fs::path(request.input).parent_path().string();
 }
 
+// The bytes of the file `name`; nothing where it cannot be read.
+std::optional<std::string> file_bytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return bytes.str();
+}
+
+// The pictures that the description names, as it reads now; none for a
+// program written by hand or an input that cannot be read. A picture that
+// is one of the preview's own outputs is left out: each render writes it
+// again, and following it would render without end.
+std::vector<std::string> named_files(const Request& request) {
+  std::string source;
+  if (request.handwritten || read_input(request, source) != 0) return {};
+  std::vector<std::string> files = named_pictures(source, picture_folder(request));
+  const PreviewFiles outputs(request.base);
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [&outputs](const std::string& file) {
+                               return !outputs.overwritten_input(file).empty();
+                             }),
+              files.end());
+  return files;
+}
+
 // The one line that tells why a Ghostscript run failed: its own "Error:"
 // line, which names the PostScript error and the object that met it.
 std::string failure_line(const ProgramRun& run) {
@@ -303,7 +335,11 @@ bool can_preview(const Request& request, std::string_view source, int read_error
   return true;
 }
 
-int preview(const Request& request, Diagnostics& diagnostics, const char* argv0) {
+// Previews as the request asks. Where `view` is given, also puts in it the
+// picture of every page at `view_dpi` pixels to the inch, made beside the
+// others; it stays empty where Ghostscript did not run the whole job.
+int preview(const Request& request, Diagnostics& diagnostics, const char* argv0,
+            int view_dpi = 0, std::vector<std::string>* view = nullptr) {
   std::string source;
   const int read_error = read_input(request, source);
   const PreviewFiles files(request.base);
@@ -325,8 +361,15 @@ int preview(const Request& request, Diagnostics& diagnostics, const char* argv0)
   }
   const Render made =
       render({request.cover_options, request.handwritten, source, picture_folder(request),
-              translator, gs},
+              translator, gs, view == nullptr ? 0 : view_dpi},
              work.path());
+  if (view != nullptr && made.rendered && made.view.started && made.view.status == 0) {
+    for (long page = 1;; ++page) {
+      std::optional<std::string> png = file_bytes(work.path() + "/" + work_view(page));
+      if (!png) break;
+      view->push_back(std::move(*png));
+    }
+  }
   if (!made.source_written) {
     diagnostics.report({"Can't write the input into the temporary folder ", work.path()});
     return kCannotRun;
@@ -405,7 +448,10 @@ int main(int argc, char** argv) {
   if (request.serve) {
     const PreviewFiles files(request.base);
     const LiveJob job{request.input, files.postscript(), files.pdf(),
-                      [&](Diagnostics& messages) { return preview(request, messages, argv0); }};
+                      [&](Diagnostics& messages, int dpi, std::vector<std::string>& pages) {
+                        return preview(request, messages, argv0, dpi, &pages);
+                      },
+                      [&] { return named_files(request); }};
     return serve_live(job, request.live, diagnostics);
   }
   int status = preview(request, diagnostics, argv0);

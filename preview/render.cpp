@@ -2,6 +2,7 @@
 #include "render.h"
 
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -42,6 +43,11 @@ std::string work_picture(long page) {
   return name.replace(name.find("%d"), 2, std::to_string(page));
 }
 
+std::string work_view(long page) {
+  std::string name(kWorkView);
+  return name.replace(name.find("%d"), 2, std::to_string(page));
+}
+
 Render render(const RenderRequest& request, const std::string& work) {
   Render result;
   const std::string_view source_name = request.handwritten ? kWorkProgram : kWorkDescription;
@@ -67,16 +73,30 @@ Render render(const RenderRequest& request, const std::string& work) {
   }
 
   result.rendered = true;
-  result.pictures = run_ghostscript(request.ghostscript, work,
+  // The runs read the same PostScript and write files of their own: they
+  // run at the same time, each on a core where there are several.
+  const std::string& gs = request.ghostscript;
+  // The PDF: fonts embedded, and pages kept upright although the covers'
+  // text runs sideways.
+  std::future<ProgramRun> pdf = std::async(std::launch::async, [&gs, &work] {
+    return run_ghostscript(gs, work,
+                           {"-sDEVICE=pdfwrite", "-dPDFSETTINGS=/prepress",
+                            "-dAutoRotatePages=/None", "-sOutputFile=" + std::string(kWorkPdf)});
+  });
+  std::future<ProgramRun> view;
+  if (request.view_dpi > 0) {
+    view = std::async(std::launch::async, [&gs, &work, dpi = request.view_dpi] {
+      return run_ghostscript(gs, work,
+                             {"-sDEVICE=png16m", "-r" + std::to_string(dpi), "-dTextAlphaBits=4",
+                              "-dGraphicsAlphaBits=4", "-sOutputFile=" + std::string(kWorkView)});
+    });
+  }
+  result.pictures = run_ghostscript(gs, work,
                                     {"-sDEVICE=png16m", "-r96", "-dTextAlphaBits=4",
                                      "-dGraphicsAlphaBits=4",
                                      "-sOutputFile=" + std::string(kWorkPicture)},
                                     kFlushLastPage);
-  // The PDF: fonts embedded, and pages kept upright although the covers'
-  // text runs sideways.
-  result.pdf = run_ghostscript(request.ghostscript, work,
-                               {"-sDEVICE=pdfwrite", "-dPDFSETTINGS=/prepress",
-                                "-dAutoRotatePages=/None",
-                                "-sOutputFile=" + std::string(kWorkPdf)});
+  result.pdf = pdf.get();
+  if (view.valid()) result.view = view.get();
   return result;
 }

@@ -25,8 +25,13 @@ constexpr std::string_view kWorkPicture = "page-%d.png";
 // as the translator finds them for the description itself.
 constexpr std::string_view kTranslatedInput = "/dev/stdin";
 
+// The same for the larger pictures that a render may make beside them.
+constexpr std::string_view kWorkView = "view-%d.png";
+
 // The name of the picture of page `page` in the work folder.
 std::string work_picture(long page);
+// The name of the larger picture of page `page` in the work folder.
+std::string work_view(long page);
 
 struct RenderRequest {
   std::vector<std::string> cover_options;  // -c and -d, passed to the translator in order
@@ -37,17 +42,21 @@ struct RenderRequest {
   std::string picture_folder;
   std::string translator;    // the path of inlayer, or of inlaycat for a program by hand
   std::string ghostscript;   // the path of gs; empty to make the PostScript only
+  // Where above 0, the pictures of every page are made once more at this
+  // many pixels to the inch (kWorkView), for a screen of many pixels.
+  int view_dpi = 0;
 };
 
 struct Render {
   bool source_written = false;  // false when the input could not be put in the work folder
   ProgramRun translated;        // the translator's or prepender's run
   // Ghostscript's runs, made only when the PostScript was made and
-  // Ghostscript is known: the pictures, whose output holds the findings,
-  // and the PDF.
+  // Ghostscript is known, side by side: the pictures, whose output holds
+  // the findings, the PDF, and the larger pictures where asked for.
   bool rendered = false;
   ProgramRun pictures;
   ProgramRun pdf;
+  ProgramRun view;
 };
 
 // Renders `request` in `work`, an empty folder that the caller owns and

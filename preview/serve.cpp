@@ -15,10 +15,8 @@
 #include <sstream>
 #include <vector>
 
-#include "outputs.h"
 #include "page_server.h"
 #include "page_state.h"
-#include "programs.h"
 #include "save_watcher.h"
 #include "shown_name.h"
 
@@ -74,33 +72,6 @@ std::optional<std::string> file_bytes(const std::string& name) {
   return bytes.str();
 }
 
-// The page's picture of every page of the PostScript `postscript`, in page
-// order; nothing when Ghostscript did not run the whole job. Ghostscript
-// works in a folder of its own, on fixed names there.
-std::optional<std::vector<std::string>> page_pictures(const std::string& postscript) {
-  const std::string gs = program_on_path("gs");
-  const ScratchFolder folder;
-  if (gs.empty() || folder.path().empty()) return std::nullopt;
-  std::error_code ec;
-  fs::copy_file(postscript, fs::path(folder.path()) / "cover.ps", ec);
-  if (ec) return std::nullopt;
-  const ProgramRun run = run_program(
-      {gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
-       "-r" + std::to_string(kPageDpi), "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-       "-sOutputFile=page-%d.png", "cover.ps"},
-      folder.path());
-  if (!run.started || run.status != 0) return std::nullopt;
-  std::vector<std::string> pictures;
-  for (long page = 1;; ++page) {
-    const std::string name = "page-" + std::to_string(page) + ".png";
-    std::optional<std::string> png = file_bytes((fs::path(folder.path()) / name).string());
-    if (!png) break;
-    pictures.push_back(std::move(*png));
-  }
-  if (pictures.empty()) return std::nullopt;
-  return pictures;
-}
-
 // One render: the preview as a one-off run makes it, its messages on
 // standard error as there and on the page, and the page's pictures. A
 // failed render keeps the pictures and PDF of the last good one.
@@ -116,11 +87,12 @@ class LiveRenders {
   std::shared_ptr<const PageContent> render() {
     std::string messages;
     Diagnostics gathered(diagnostics_.program(), &messages);
-    const int status = job_.preview(gathered);
+    std::vector<std::string> pages;
+    const int status = job_.preview(gathered, kPageDpi, pages);
     diagnostics_.write(messages);
 
     std::optional<std::vector<std::string>> pictures;
-    if (status != kPreviewCannotRun) pictures = page_pictures(job_.postscript);
+    if (status != kPreviewCannotRun && !pages.empty()) pictures = std::move(pages);
     ++state_.version;
     state_.rendered_ms = now_ms();
     state_.lines = message_lines(messages);
@@ -176,7 +148,12 @@ int serve_live(const LiveJob& job, const LiveOptions& options, Diagnostics& diag
   }
 
   LiveRenders renders(job, diagnostics);
-  server.publish(renders.render());
+  // Renders, then follows the files that the input names now.
+  const auto render = [&] {
+    server.publish(renders.render());
+    if (job.named_files) watcher.follow_also(job.named_files());
+  };
+  render();
   server.start();
   std::printf("%s\n", page_address(options.address, options.port).c_str());
   std::fflush(stdout);
@@ -199,7 +176,7 @@ int serve_live(const LiveJob& job, const LiveOptions& options, Diagnostics& diag
       if (read(signals.descriptor(), &taken, sizeof taken) == sizeof taken) break;
     }
     if ((fds[1].revents & POLLIN) != 0) watcher.read_events(SaveWatcher::Clock::now());
-    if (watcher.take_save(SaveWatcher::Clock::now())) server.publish(renders.render());
+    if (watcher.take_save(SaveWatcher::Clock::now())) render();
     if (!watch_lost && !watcher.error().empty()) {
       watch_lost = true;
       diagnostics.report({"No longer following ", shown_name(job.input), ": ", watcher.error()});

@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -20,14 +21,16 @@ namespace {
 
 constexpr int kSlots = 4;
 
-// The paths to remove, each valid while its `armed` is 1, and the program
-// being waited for (0 when none). Written by the program's own flow while
-// the slot is not armed, read by the handler.
+// The paths to remove, each valid while its `armed` is 1, and the
+// programs being waited for (0 where none), which runs made at the same
+// time take a slot each of. Written by the program's own flow while the
+// slot is not armed, read by the handler.
 struct SignalCleanupState {
   volatile sig_atomic_t armed[kSlots];
   char path[kSlots][PATH_MAX];
-  volatile sig_atomic_t child;
+  std::atomic<pid_t> child[kSlots];
 };
+static_assert(std::atomic<pid_t>::is_always_lock_free, "a signal handler reads the children");
 
 SignalCleanupState signal_cleanup_state;
 
@@ -65,8 +68,10 @@ void remove_folder(const char* path) {
 
 extern "C" void clean_up_and_end(int signal_number) {
   const int saved_errno = errno;
-  const pid_t child = signal_cleanup_state.child;
-  if (child > 0) ::kill(child, signal_number);
+  for (const std::atomic<pid_t>& slot : signal_cleanup_state.child) {
+    const pid_t child = slot.load();
+    if (child > 0) ::kill(child, signal_number);
+  }
   for (int i = 0; i < kSlots; ++i) {
     if (signal_cleanup_state.armed[i] == 0) continue;
     const char* path = signal_cleanup_state.path[i];
@@ -110,6 +115,16 @@ RemovedOnSignal::~RemovedOnSignal() {
   if (slot_ >= 0) signal_cleanup_state.armed[slot_] = 0;
 }
 
-EndedOnSignal::EndedOnSignal(pid_t child) { signal_cleanup_state.child = child; }
+EndedOnSignal::EndedOnSignal(pid_t child) {
+  for (int i = 0; i < kSlots; ++i) {
+    pid_t free_slot = 0;
+    if (signal_cleanup_state.child[i].compare_exchange_strong(free_slot, child)) {
+      slot_ = i;
+      return;
+    }
+  }
+}
 
-EndedOnSignal::~EndedOnSignal() { signal_cleanup_state.child = 0; }
+EndedOnSignal::~EndedOnSignal() {
+  if (slot_ >= 0) signal_cleanup_state.child[slot_].store(0);
+}

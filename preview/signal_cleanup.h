@@ -30,11 +30,15 @@ class RemovedOnSignal {
 };
 
 // While one of these lives, a signal that ends the program first ends the
-// process `child` with the same signal.
+// process `child` with the same signal. There is room for a few at once,
+// from any thread; one that finds no room does nothing.
 class EndedOnSignal {
  public:
   explicit EndedOnSignal(pid_t child);
   ~EndedOnSignal();
   EndedOnSignal(const EndedOnSignal&) = delete;
   EndedOnSignal& operator=(const EndedOnSignal&) = delete;
+
+ private:
+  int slot_ = -1;
 };

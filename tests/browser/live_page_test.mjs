@@ -9,6 +9,7 @@ import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const [previewBinary, example, chromium] = process.argv.slice(2);
@@ -125,6 +126,57 @@ function flapShare(page, from, to) {
     }
     return grey / (width * (b - a));
   }, from, to);
+}
+
+// A PNG file of one colour, `side` pixels square, 8-bit RGB.
+function solidPng(side, [r, g, b]) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header.set([8, 2, 0, 0, 0], 8);  // 8 bits, RGB, deflate, no filter, no interlace
+  const row = Buffer.alloc(1 + 3 * side);
+  for (let x = 0; x < side; x++) row.set([r, g, b], 1 + 3 * x);
+  const rows = Buffer.concat(Array.from({ length: side }, () => row));
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+                        chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(rows)),
+                        chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The shares of pure red and of pure blue pixels in the first page's
+// picture.
+function redAndBlue(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('#pages canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let red = 0;
+    let blue = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      const low = (v) => v <= 8;
+      const high = (v) => v >= 247;
+      if (high(data[i]) && low(data[i + 1]) && low(data[i + 2])) red++;
+      if (low(data[i]) && low(data[i + 1]) && high(data[i + 2])) blue++;
+    }
+    const pixels = data.length / 4;
+    return { red: red / pixels, blue: blue / pixels };
+  });
 }
 
 // The line of `text` numbered `n` (from 1).
@@ -262,6 +314,46 @@ try {
   check(pdf.status === 200 && pdf.headers['content-type'] === 'application/pdf' &&
         pdf.body.subarray(0, 5).toString() === '%PDF-', `the PDF link (${seen.view.pdfLink}) gives a PDF`);
 
+  // A picture the description names, in a folder beside it: replaced (the
+  // red one by a blue one, renamed into place as editors save), the page
+  // shows the new one.
+  fs.mkdirSync(path.join(folder, 'art'));
+  const picture = path.join(folder, 'art', 'front.png');
+  // 900 pixels across the 4 in of the front: well above 150 to the inch.
+  fs.writeFileSync(picture, solidPng(900, [255, 0, 0]));
+  const pictured = `${renamed}picture art/front.png\n`;
+  let last = await pageView(page);
+  fs.writeFileSync(file, pictured);
+  await nextRender(page, last.version, Date.now());
+  await page.waitForFunction((v) => Number(document.getElementById('pages').dataset.version) > v,
+                             { timeout: 10000, polling: 20 }, last.picturesVersion);
+  last = await pageView(page);
+  let colours = await redAndBlue(page);
+  check(last.messages.length === 0 && colours.red > 0.1 && colours.blue === 0,
+        `the red picture is on the cover (${(colours.red * 100).toFixed(1)}% of it red), ` +
+        `with no findings: ${last.messages.join(' | ')}`);
+  started = Date.now();
+  saveByRename(picture, solidPng(900, [0, 0, 255]));
+  seen = await nextRender(page, last.version, started);
+  await page.waitForFunction((v) => Number(document.getElementById('pages').dataset.version) > v,
+                             { timeout: 10000, polling: 20 }, last.picturesVersion);
+  const pictureMs = Date.now() - started;
+  colours = await redAndBlue(page);
+  check(colours.blue > 0.1 && colours.red === 0,
+        `the picture replaced is shown: ${(colours.blue * 100).toFixed(1)}% blue, ` +
+        `${(colours.red * 100).toFixed(1)}% red`);
+  check(pictureMs <= SHOWN_WITHIN_MS, `the picture's save shown ${pictureMs} ms after it`);
+  // And a save in place of the picture is followed as well.
+  last = await pageView(page);
+  started = Date.now();
+  fs.writeFileSync(picture, solidPng(900, [255, 0, 0]));
+  await nextRender(page, last.version, started);
+  await page.waitForFunction((v) => Number(document.getElementById('pages').dataset.version) > v,
+                             { timeout: 10000, polling: 20 }, last.picturesVersion);
+  colours = await redAndBlue(page);
+  check(colours.red > 0.1 && colours.blue === 0 && Date.now() - started <= SHOWN_WITHIN_MS,
+        `the picture written in place is shown (${Date.now() - started} ms)`);
+
   // Refusals: a foreign Host header, and paths that are not the server's.
   const rebound = await get(port, '/', `attacker.example:${port}`);
   check(rebound.status === 403, `a foreign Host header is refused (${rebound.status})`);
@@ -290,7 +382,7 @@ try {
         `a port in use is refused with status 2 (${secondCode}: ${secondErr.trim()})`);
 
   const files = fs.readdirSync(folder).sort().join(' ');
-  check(files === 'browser-profile tidewater.cov tidewater.pdf tidewater.png tidewater.ps',
+  check(files === 'art browser-profile tidewater.cov tidewater.pdf tidewater.png tidewater.ps',
         `requests wrote nothing beside the preview's own files (${files})`);
 } catch (e) {
   check(false, `the run went through: ${e.stack}`);

@@ -523,6 +523,17 @@ TEST(Import, ReadmeExamples) {
     EXPECT_EQ(r.status, 0) << name;
     EXPECT_EQ(read_file(dir.file(name + ".cov")), read_file(source_path("examples/" + name + ".cov")));
   }
+  // The two albums' pictures: the cover.jpg in the folder that the
+  // playlist names for each album's files (the files are not there),
+  // written beside the description under the names it gives them, and the
+  // same as those shipped beside the example.
+  for (const auto& [written, album] : {std::pair{"two-albums.jpg", "first-light"},
+                                       std::pair{"two-albums-2.jpg", "second-wind"}}) {
+    const std::string cover = read_file(source_path("examples/" + std::string(album) + "/cover.jpg"));
+    EXPECT_FALSE(cover.empty()) << album;
+    EXPECT_EQ(read_file(dir.file(written)), cover) << written;
+    EXPECT_EQ(read_file(source_path(std::string("examples/") + written)), cover) << written;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "named_pictures.h"
 #include "page_state.h"
 #include "save_watcher.h"
 
@@ -138,10 +139,95 @@ TEST_F(Watching, BurstOfWritesIsOneSave) {
   EXPECT_EQ(saves_within(watcher, kTaken), 1);
 }
 
+// The pictures the description names, in a folder of their own: a save of
+// one (in place, by rename, or its first) is a save; one no longer named
+// is no longer followed, and its folder's other files never were.
+TEST_F(Watching, PicturesNamedAreFollowed) {
+  const fs::path art = folder_ / "art";
+  fs::create_directory(art);
+  const std::string front = (art / "front.png").string();
+  const std::string inside = (art / "inside.jpg").string();  // not there yet
+  write(front, "red");
+  SaveWatcher watcher(file_);
+  watcher.follow_also({front, inside});
+  write((art / "other.png").string(), "x");
+  EXPECT_EQ(saves_within(watcher, kTaken), 0) << "a file not named";
+  write(front, "blue");
+  EXPECT_EQ(saves_within(watcher, kTaken), 1) << "written in place";
+  const std::string swap = (art / ".front.png.tmp").string();
+  write(swap, "green");
+  fs::rename(swap, front);
+  EXPECT_EQ(saves_within(watcher, kTaken), 1) << "replaced by rename";
+  write(inside, "new");
+  EXPECT_EQ(saves_within(watcher, kTaken), 1) << "a picture named before it existed";
+  write(front, "red");
+  write(file_, "full title Five\n");
+  EXPECT_EQ(saves_within(watcher, kTaken), 1) << "the input and a picture at once: one save";
+  watcher.follow_also({});
+  write(front, "black");
+  EXPECT_EQ(saves_within(watcher, kTaken), 0) << "no longer named";
+  write(file_, "full title Six\n");
+  EXPECT_EQ(saves_within(watcher, kTaken), 1) << "the input is still followed";
+  EXPECT_EQ(watcher.error(), "");
+}
+
+// A picture whose folder is removed: the input is still followed, with no
+// error, and the picture is followed again once named in a folder there.
+TEST_F(Watching, PictureFolderRemoved) {
+  const fs::path art = folder_ / "art";
+  fs::create_directory(art);
+  const std::string front = (art / "front.png").string();
+  SaveWatcher watcher(file_);
+  watcher.follow_also({front, (folder_ / "missing" / "x.png").string()});
+  fs::remove_all(art);
+  EXPECT_EQ(saves_within(watcher, kTaken), 0);
+  write(file_, "full title Seven\n");
+  EXPECT_EQ(saves_within(watcher, kTaken), 1);
+  EXPECT_EQ(watcher.error(), "");
+  fs::create_directory(art);
+  watcher.follow_also({front});
+  write(front, "red");
+  EXPECT_EQ(saves_within(watcher, kTaken), 1);
+}
+
 TEST_F(Watching, FolderThatCannotBeWatched) {
   SaveWatcher watcher((folder_ / "no-such-folder" / "cover.cov").string());
   EXPECT_EQ(watcher.error(), "No such file or directory");
   EXPECT_EQ(watcher.descriptor(), -1);
+}
+
+// Which lines name a picture, and the file each names, for a description
+// in the folder "/covers".
+TEST(NamedPictures, LinesThatNamePictures) {
+  struct Case {
+    const char* description;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"picture front.jpg\n", {"/covers/front.jpg"}},
+      {"insidepicture  art/band.png\n", {"/covers/art/band.png"}},
+      {"left insidepicture\tleft.png\nright picture right.png\n",
+       {"/covers/left.png", "/covers/right.png"}},
+      {"leftpicture glued.eps\nPICTURE upper.jpg\nFull Picture mixed.jpg\n",
+       {"/covers/glued.eps", "/covers/upper.jpg", "/covers/mixed.jpg"}},
+      {"picture /elsewhere/front.jpg\n", {"/elsewhere/front.jpg"}},
+      {"picture a b.jpg\r\npicture last.png", {"/covers/a b.jpg", "/covers/last.png"}},
+      {"picture same.jpg\ninsidepicture same.jpg\n", {"/covers/same.jpg"}},
+      {"\xef\xbb\xbfpicture marked.jpg\n", {"/covers/marked.jpg"}},
+      // Comments, song lines, other commands, a line without a name and
+      // words that are not the command name nothing; any variation will do.
+      {"% picture c.jpg\n\tpicture song.jpg\n picture song.jpg\nfull title picture.jpg\n"
+       "picture\npicture   \npictures p.jpg\ncenter picture centred.jpg\n",
+       {"/covers/centred.jpg"}},
+      // Nor does a user code block, up to the line that ends it.
+      {"begcode\npicture code.jpg\n/picture 1 def\nendcode\npicture after.jpg\n",
+       {"/covers/after.jpg"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(named_pictures(c.description, "/covers"), c.files) << c.description;
+  }
+  EXPECT_EQ(named_pictures("picture here.jpg\n", ""), (std::vector<std::string>{"here.jpg"}));
+  EXPECT_EQ(named_pictures("picture up.jpg\n", "/"), (std::vector<std::string>{"/up.jpg"}));
 }
 
 }  // namespace

@@ -32,16 +32,15 @@ const std::string kFinding = ":34: falls below the bottom edge of the cover: Son
 
 // Where a run looks for its programs, keeps its temporary files and finds
 // its home: a folder of its own, with a Ghostscript stand-in that writes
-// down its arguments (each ended by a NUL, each run ended by "END" and a
-// NUL) and then runs the real one.
+// down its arguments (each ended by a NUL) in a file of each run's own,
+// as runs go side by side, and then runs the real one.
 struct Surroundings {
-  ScratchDir tools, home, temporary;
-  std::string log = tools.file("gs-arguments");
+  ScratchDir tools, home, temporary, logs;
 
   Surroundings() {
     const std::string gs = tools.write(
-        "gs", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" + log +
-                  "'\nprintf 'END\\0' >> '" + log + "'\nexec /usr/bin/gs \"$@\"\n");
+        "gs", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + logs.path() +
+                  "/run-'$$\nexec /usr/bin/gs \"$@\"\n");
     fs::permissions(gs, fs::perms::owner_all);
   }
 
@@ -62,19 +61,16 @@ struct Surroundings {
 
   // Ghostscript's runs, each its list of arguments.
   std::vector<std::vector<std::string>> gs_runs() const {
-    std::vector<std::vector<std::string>> runs(1);
-    const std::string text = file_exists(log) ? read_file(log) : "";
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find('\0', at);
-      const std::string arg = text.substr(at, end - at);
-      at = end + 1;
-      if (arg == "END") {
-        runs.emplace_back();
-      } else {
-        runs.back().push_back(arg);
+    std::vector<std::vector<std::string>> runs;
+    for (const std::string& name : files_in(logs)) {
+      const std::string text = read_file(logs.file(name));
+      std::vector<std::string>& run = runs.emplace_back();
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\0', at);
+        run.push_back(text.substr(at, end - at));
+        at = end + 1;
       }
     }
-    runs.pop_back();
     return runs;
   }
 };
