@@ -321,7 +321,8 @@ try {
   const picture = path.join(folder, 'art', 'front.png');
   // 900 pixels across the 4 in of the front: well above 150 to the inch.
   fs.writeFileSync(picture, solidPng(900, [255, 0, 0]));
-  const pictured = `${renamed}picture art/front.png\n`;
+  // Before the sides: their songs begin below the fold, none under it.
+  const pictured = renamed.replace('left side\n', 'picture art/front.png\nleft side\n');
   let last = await pageView(page);
   fs.writeFileSync(file, pictured);
   await nextRender(page, last.version, Date.now());
