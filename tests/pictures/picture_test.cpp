@@ -467,6 +467,8 @@ TEST_F(Pictures, TheCoversOwnColumnMakesRoomForAFrontPicture) {
        12},
       {"inside", "insidepicture q.png\n\tMMMM MMMM\n", 0},
       {"after a first line", "\tMMMM MMMM\npicture q.png\n\tMMMM MMMM\n", 0},
+      {"after its side", "left side\npicture q.png\n\tMMMM MMMM\n", 8},
+      {"after its side and a song", "left side\n\tMMMM MMMM\npicture q.png\n\tMMMM\n", 0},
   };
   for (const Shape* shape : {&kCassette, &kDat}) {
     for (const auto& c : cases) {

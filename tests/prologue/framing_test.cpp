@@ -598,7 +598,7 @@ TEST_F(Framing, LayoutProceduresCallTheFitChecks) {
 // song columns and the two procedures that read a picture's data.
 const std::vector<std::string> kPictureDefinitions = {
     "PictureFill",   "PictureKit",        "PictureKit begin",  "Source",
-    "OnCover",       "Places",            "Place",             "Occupy",
+    "OnCover",       "Places",            "ColumnStart",       "Place",             "Occupy",
     "PictureIn",     "ImagePicture",      "EpsPicture",        "FullPicture",
     "LeftPicture",   "RightPicture",      "FullInsidePicture", "LeftInsidePicture",
     "RightInsidePicture", "end",          "PlacePicture",      "ColumnDivider",     "SongsBelowPicture",
@@ -635,10 +635,10 @@ TEST_F(Framing, GlyphDrawingDefinedOnlyBehindItsCheck) {
 // language level.
 TEST_F(Framing, PictureSectionUsesLevel2OnlyBehindItsChecks) {
   const std::set<std::string> also_level1 = {
-      "aload",  "and",    "array",    "astore",   "begin",        "clip",
+      "abs",    "aload",  "and",    "array",    "astore",   "begin",        "clip",
       "closefile", "copy", "count",   "countdictstack", "currentdict", "currentfile",
       "cvi",    "cvs",    "cvx",      "dict",     "end",          "exec",
-      "false",  "ge",     "get",      "getinterval", "image",     "load",
+      "false",  "ge",     "get",      "getinterval", "image",     "index",     "load",
       "ne",     "neg",    "null",     "or",       "put",          "readline",
       "readstring", "repeat", "restore", "round",  "save",         "scale",
       "setlinecap", "setlinejoin", "setmiterlimit", "stopped", "string", "where",
