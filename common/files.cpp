@@ -2,12 +2,23 @@
 #include "files.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 std::FILE* open_input(const char* name) {
   std::error_code ec;
   if (std::filesystem::is_directory(name, ec)) return nullptr;
   return std::fopen(name, "r");
+}
+
+std::optional<std::string> file_bytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return bytes.str();
 }
 
 void hold_standard_streams() {

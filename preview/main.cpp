@@ -12,9 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -199,16 +197,6 @@ std::string companion(const std::string& own, std::string_view name) {
 // the current one for standard input.
 std::string picture_folder(const Request& request) {
   return request.input == "-" ? std::string() : fs::path(request.input).parent_path().string();
-}
-
-// The bytes of the file `name`; nothing where it cannot be read.
-std::optional<std::string> file_bytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
 }
 
 // The pictures that the description names, as it reads now; none for a
