@@ -17,6 +17,8 @@
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
+#include "picture_formats.h"
+
 namespace {
 
 // The picture chosen so far: the first front cover, else the first one.
@@ -98,14 +100,16 @@ bool starts_with(std::string_view bytes, std::string_view start) {
 }  // namespace
 
 PictureKind picture_kind(std::string_view first) {
-  if (starts_with(first, "\xFF\xD8\xFF")) return PictureKind::jpeg;
-  if (starts_with(first, "\x89PNG\r\n\x1A\n")) return PictureKind::png;
-  // A PostScript file that says it is encapsulated, or the binary header
-  // that wraps one.
-  if (starts_with(first, "\xC5\xD0\xD3\xC6")) return PictureKind::eps;
-  if (starts_with(first, "%!PS-Adobe-")) {
-    std::string_view line = first.substr(0, first.find_first_of("\r\n"));
-    if (line.find("EPSF") != std::string_view::npos) return PictureKind::eps;
+  switch (picture_format(first)) {
+    case PictureFormat::jpeg: return PictureKind::jpeg;
+    case PictureFormat::png: return PictureKind::png;
+    case PictureFormat::dos_eps: return PictureKind::eps;
+    case PictureFormat::eps: {
+      // Only a PostScript file that says it is encapsulated is a picture.
+      const std::string_view line = first.substr(0, first.find_first_of("\r\n"));
+      return line.find("EPSF") != std::string_view::npos ? PictureKind::eps : PictureKind::other;
+    }
+    case PictureFormat::unknown: break;
   }
   return PictureKind::other;
 }

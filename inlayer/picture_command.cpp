@@ -77,12 +77,7 @@ class PicturePlacer {
 
  private:
   std::string path_of(std::string_view name) const {
-    const std::string_view folder = context_.place.folder;
-    if (name.front() == '/' || folder.empty()) return std::string(name);
-    std::string path(folder);
-    if (path.back() != '/') path.push_back('/');
-    path.append(name);
-    return path;
+    return picture_path(context_.place.folder, name);
   }
 
   void refuse(std::string_view why) {
@@ -226,6 +221,14 @@ class PicturePlacer {
 };
 
 }  // namespace
+
+std::string picture_path(std::string_view folder, std::string_view name) {
+  if (name.empty() || name.front() == '/' || folder.empty()) return std::string(name);
+  std::string path(folder);
+  if (path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
 
 std::string folder_of_description(std::string_view name) {
   if (name.empty() || name == "-") return {};

@@ -12,6 +12,11 @@
 // has none of its own: no name, standard input, a device or a pipe.
 std::string folder_of_description(std::string_view name);
 
+// The path of the picture file `name`, as a description in `folder` names
+// it (see folder_of_description): `name` itself where it is absolute or the
+// folder is the current one.
+std::string picture_path(std::string_view folder, std::string_view name);
+
 // Reads the file that the data part names, relative to the description's
 // folder, tells its format from its contents, and writes the call of the
 // command's procedure for the variation with the picture's data behind it:

@@ -4,6 +4,7 @@
 
 #include "command_table.h"
 #include "line_reader.h"
+#include "picture_command.h"
 #include "recognize.h"
 
 namespace {
@@ -39,12 +40,7 @@ std::vector<std::string> named_pictures(std::string_view description, std::strin
     if (r.command != picture && r.command != inside) continue;
     const std::string_view name = without_leading_white(r.data);
     if (name.empty() || name.find('\0') != std::string_view::npos) continue;
-    std::string file;
-    if (name.front() != '/' && !folder.empty()) {
-      file.assign(folder);
-      if (file.back() != '/') file.push_back('/');
-    }
-    file.append(name);
+    std::string file = picture_path(folder, name);
     if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(std::move(file));
   }
   return files;
